@@ -1,0 +1,64 @@
+#pragma once
+
+// The native components the host registers for the UI program. They carry plain Qt value types so the UI
+// program never touches the host's window directly.
+
+#include <QColor>
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+#include <QString>
+#include <QList>
+
+#include <functional>
+
+namespace tavrin::engine {
+
+class NativeComponent {
+public:
+    virtual ~NativeComponent() = default;
+};
+
+// Plays short system sounds; failures are swallowed by the implementation.
+class AudioPlayback : public NativeComponent {
+public:
+    virtual void play(const QString& soundName) = 0;
+};
+
+struct DisplayInfo {
+    QString name;
+    QRect geometry;    // whole display, logical pixels
+    QRect visibleArea; // display minus task bars and docks
+    bool primary = false;
+};
+
+class ScreenInformation : public NativeComponent {
+public:
+    virtual QList<DisplayInfo> displays() const = 0;
+    virtual QPoint cursorPosition() const = 0;
+};
+
+// The kiosk window as the UI program sees it.
+class WindowManagement : public NativeComponent {
+public:
+    virtual void ensureInitialized() = 0;
+    // Calls ready once the native window exists and can be configured.
+    virtual void waitUntilReadyToShow(std::function<void()> ready) = 0;
+    virtual bool isFullScreen() const = 0;
+    virtual void setFullScreen(bool fullScreen) = 0;
+    virtual bool isMaximized() const = 0;
+    virtual void unmaximize() = 0;
+    virtual bool isMinimized() const = 0;
+    virtual void restore() = 0;
+    virtual QSize size() const = 0;
+    virtual void setSize(const QSize& size) = 0;
+    virtual QPoint position() const = 0;
+    virtual void setPosition(const QPoint& topLeft) = 0;
+    virtual void setBackgroundColor(const QColor& color) = 0;
+    virtual void setSkipTaskbar(bool skip) = 0;
+    virtual void setTitle(const QString& title) = 0;
+    virtual void show() = 0;
+    virtual void focus() = 0;
+};
+
+} // namespace tavrin::engine
