@@ -6,7 +6,6 @@
 #include <QCoroTask>
 #include <QEventLoop>
 #include <QTimer>
-
 #include <exception>
 #include <memory>
 #include <optional>

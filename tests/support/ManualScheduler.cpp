@@ -12,14 +12,18 @@ Scheduler::TimerId ManualScheduler::periodic(std::chrono::milliseconds interval,
 
 Scheduler::TimerId ManualScheduler::add(std::chrono::milliseconds delay, Callback callback, bool repeat) {
     const TimerId id = ++m_lastId;
-    m_timers.emplace(id, Entry{m_now + delay.count(), repeat ? qMax<qint64>(1, delay.count()) : 0,
-                               std::move(callback)});
+    m_timers.emplace(
+        id, Entry{m_now + delay.count(), repeat ? qMax<qint64>(1, delay.count()) : 0, std::move(callback)});
     return id;
 }
 
-void ManualScheduler::cancel(TimerId id) { m_timers.erase(id); }
+void ManualScheduler::cancel(TimerId id) {
+    m_timers.erase(id);
+}
 
-bool ManualScheduler::isActive(TimerId id) const { return m_timers.contains(id); }
+bool ManualScheduler::isActive(TimerId id) const {
+    return m_timers.contains(id);
+}
 
 void ManualScheduler::advance(std::chrono::milliseconds by) {
     const qint64 target = m_now + by.count();

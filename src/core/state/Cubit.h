@@ -1,6 +1,7 @@
 #pragma once
 
-// A state holder: keeps the current immutable snapshot and hands every new one to its listeners on the UI thread.
+// A state holder: keeps the current immutable snapshot and hands every new one to its listeners on the UI
+// thread.
 
 #include <concepts>
 #include <functional>

@@ -9,7 +9,6 @@
 #include "core/state/Scheduler.h"
 
 #include <QCoroTask>
-
 #include <chrono>
 
 namespace tavrin {

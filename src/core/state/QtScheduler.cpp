@@ -16,9 +16,13 @@ Scheduler& Scheduler::instance() {
     return scheduler;
 }
 
-void Scheduler::setInstance(Scheduler* scheduler) { g_override = scheduler; }
+void Scheduler::setInstance(Scheduler* scheduler) {
+    g_override = scheduler;
+}
 
-QtScheduler::QtScheduler() { m_clock.start(); }
+QtScheduler::QtScheduler() {
+    m_clock.start();
+}
 
 QtScheduler::~QtScheduler() = default;
 
@@ -35,18 +39,20 @@ Scheduler::TimerId QtScheduler::start(std::chrono::milliseconds delay, Callback 
     auto timer = std::make_unique<QTimer>();
     timer->setSingleShot(!repeat);
     timer->setTimerType(Qt::PreciseTimer);
-    QObject::connect(timer.get(), &QTimer::timeout, timer.get(), [this, id, repeat, cb = std::move(callback)] {
-        // A one-shot timer is forgotten before its callback runs, so the callback may start a new one.
-        auto keepAlive = cb;
-        if (!repeat) {
-            auto it = m_timers.find(id);
-            if (it != m_timers.end()) {
-                it->second.release()->deleteLater();
-                m_timers.erase(it);
-            }
-        }
-        keepAlive();
-    });
+    QObject::connect(timer.get(), &QTimer::timeout, timer.get(),
+                     [this, id, repeat, cb = std::move(callback)] {
+                         // A one-shot timer is forgotten before its callback runs, so the callback may start
+                         // a new one.
+                         auto keepAlive = cb;
+                         if (!repeat) {
+                             auto it = m_timers.find(id);
+                             if (it != m_timers.end()) {
+                                 it->second.release()->deleteLater();
+                                 m_timers.erase(it);
+                             }
+                         }
+                         keepAlive();
+                     });
     timer->start(delay);
     m_timers.emplace(id, std::move(timer));
     return id;
@@ -62,8 +68,12 @@ void QtScheduler::cancel(TimerId id) {
     m_timers.erase(it);
 }
 
-bool QtScheduler::isActive(TimerId id) const { return m_timers.contains(id); }
+bool QtScheduler::isActive(TimerId id) const {
+    return m_timers.contains(id);
+}
 
-qint64 QtScheduler::nowMs() const { return m_clock.elapsed(); }
+qint64 QtScheduler::nowMs() const {
+    return m_clock.elapsed();
+}
 
 } // namespace tavrin

@@ -3,7 +3,6 @@
 #include "core/state/Scheduler.h"
 
 #include <QElapsedTimer>
-
 #include <map>
 #include <memory>
 

@@ -3,7 +3,6 @@
 // Timers behind an interface so countdowns and gaps can be tested with a manual clock.
 
 #include <QtGlobal>
-
 #include <chrono>
 #include <functional>
 

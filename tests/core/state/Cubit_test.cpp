@@ -1,11 +1,9 @@
-#include "ManualScheduler.h"
 #include "AwaitTask.h"
-
+#include "ManualScheduler.h"
 #include "core/state/Cubit.h"
 #include "core/state/Delay.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
@@ -49,7 +47,8 @@ TEST(ManualScheduler, FiresDueTimersInOrderAndRepeatsPeriodicOnes) {
     test::ManualScheduler clock;
     std::vector<std::string> fired;
     clock.singleShot(1500ms, [&] { fired.push_back("once@" + std::to_string(clock.nowMs())); });
-    const auto tick = clock.periodic(1000ms, [&] { fired.push_back("tick@" + std::to_string(clock.nowMs())); });
+    const auto tick =
+        clock.periodic(1000ms, [&] { fired.push_back("tick@" + std::to_string(clock.nowMs())); });
     const auto cancelled = clock.singleShot(500ms, [&] { fired.push_back("cancelled"); });
     clock.cancel(cancelled);
 

@@ -1,0 +1,88 @@
+#include "app/theme/AppTheme.h"
+
+namespace tavrin {
+
+namespace {
+
+const QColor kSlate900(0xFF0F172A);
+const QColor kSlate600(0xFF475569);
+const QColor kSlate400(0xFF94A3B8);
+const QColor kSlate200(0xFFE2E8F0);
+const QColor kSlate100(0xFFF1F5F9);
+
+TextStyle heading(int pixelSize, int weight) {
+    return TextStyle{pixelSize, weight, kSlate900};
+}
+TextStyle body(int pixelSize) {
+    return TextStyle{pixelSize, QFont::Normal, kSlate600};
+}
+
+QString rgba(const QColor& c) {
+    return QStringLiteral("rgba(%1,%2,%3,%4)").arg(c.red()).arg(c.green()).arg(c.blue()).arg(c.alpha());
+}
+
+} // namespace
+
+ThemeData AppTheme::lightTheme() {
+    ThemeData t;
+    t.colors = ColorScheme{
+        QColor(0xFF0284C7), Qt::white, // primary
+        QColor(0xFF4F46E5), Qt::black, // secondary
+        QColor(0xFFEF4444), Qt::white, // error
+        Qt::white,          kSlate900, // surface
+        Qt::white,          Qt::black, // background
+    };
+    t.scaffoldBackground = kSlate100;
+    t.neutralBorder = kSlate200;
+    t.text = TextTheme{
+        heading(57, QFont::ExtraBold),
+        heading(45, QFont::Bold),
+        heading(32, QFont::Bold),
+        heading(22, QFont::DemiBold),
+        body(16),
+        body(14),
+    };
+    t.card = SurfaceShape{Qt::white, 20, 1.5, kSlate200, 0};
+    t.dialog = SurfaceShape{Qt::white, 24, 1.5, kSlate200, 6};
+    t.input = InputDecorationTheme{
+        Qt::white, 16, 1, kSlate200, 2, t.colors.primary, QMargins(20, 18, 20, 18), kSlate600, kSlate400};
+    t.elevatedButton = ButtonTheme{
+        t.colors.primary, Qt::white, TextStyle{16, QFont::Bold, Qt::white}, 1, 16, QMargins(24, 16, 24, 16)};
+    t.themeAnimationMs = 200;
+    return t;
+}
+
+QString AppTheme::styleSheet(const ThemeData& t) {
+    const auto& in = t.input;
+    const auto& b = t.elevatedButton;
+    QString css;
+    css += QStringLiteral("QLineEdit { background: %1; border: %2px solid %3; border-radius: %4px;"
+                          " padding: %5px %6px; color: %7; selection-background-color: %8; }\n")
+               .arg(rgba(in.fillColor))
+               .arg(in.borderWidth)
+               .arg(rgba(in.borderColor))
+               .arg(in.cornerRadius)
+               .arg(in.contentPadding.top())
+               .arg(in.contentPadding.left())
+               .arg(rgba(t.colors.onSurface))
+               .arg(rgba(t.colors.primary));
+    css += QStringLiteral("QLineEdit:focus { border: %1px solid %2; }\n")
+               .arg(in.focusedBorderWidth)
+               .arg(rgba(in.focusedBorderColor));
+    css += QStringLiteral("QPushButton { background: %1; color: %2; border: none; border-radius: %3px;"
+                          " padding: %4px %5px; font-size: %6px; font-weight: %7; }\n")
+               .arg(rgba(b.background))
+               .arg(rgba(b.foreground))
+               .arg(b.cornerRadius)
+               .arg(b.padding.top())
+               .arg(b.padding.left())
+               .arg(b.text.pixelSize)
+               .arg(b.text.weight);
+    css += QStringLiteral("QPushButton:disabled { background: %1; color: %2; }\n")
+               .arg(rgba(t.neutralBorder))
+               .arg(rgba(t.text.bodyMedium.color));
+    css += QStringLiteral("QDialog { background: %1; }\n").arg(rgba(t.dialog.color));
+    return css;
+}
+
+} // namespace tavrin

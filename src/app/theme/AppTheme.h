@@ -1,0 +1,19 @@
+#pragma once
+
+#include "app/theme/ThemeData.h"
+
+#include <QString>
+
+namespace tavrin {
+
+// The kiosk's one theme: a light Material 3 look with a sky-blue primary colour.
+class AppTheme {
+public:
+    // Built anew on every read, so nobody can change the shared value.
+    static ThemeData lightTheme();
+
+    // The Qt style sheet that gives standard widgets (inputs, buttons, dialogs, cards) the theme's shapes.
+    static QString styleSheet(const ThemeData& theme);
+};
+
+} // namespace tavrin
