@@ -4,12 +4,11 @@
 // program never touches the host's window directly.
 
 #include <QColor>
+#include <QList>
 #include <QPoint>
 #include <QRect>
 #include <QSize>
 #include <QString>
-#include <QList>
-
 #include <functional>
 
 namespace tavrin::engine {
@@ -18,6 +17,10 @@ class NativeComponent {
 public:
     virtual ~NativeComponent() = default;
 };
+
+// The sound names AudioPlayback understands.
+inline constexpr const char* kClickSound = "click";
+inline constexpr const char* kAlertSound = "alert";
 
 // Plays short system sounds; failures are swallowed by the implementation.
 class AudioPlayback : public NativeComponent {

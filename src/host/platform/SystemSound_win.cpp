@@ -1,0 +1,11 @@
+#include "host/platform/SystemSound.h"
+
+#include <windows.h>
+
+namespace tavrin::host {
+
+void playSystemSound(SystemSound sound) {
+    ::MessageBeep(sound == SystemSound::alert ? MB_ICONEXCLAMATION : MB_OK);
+}
+
+} // namespace tavrin::host

@@ -1,0 +1,37 @@
+#include "host/platform/TitleBarTheme.h"
+
+#include <dwmapi.h>
+#include <windows.h>
+
+namespace tavrin::host {
+namespace {
+
+constexpr const wchar_t* kThemeKey = L"Software\\Microsoft\\Windows\\CurrentVersion\\Themes\\Personalize";
+constexpr const wchar_t* kAppsUseLightThemeValue = L"AppsUseLightTheme";
+// DWMWA_USE_IMMERSIVE_DARK_MODE; older SDK headers do not name it.
+constexpr DWORD kImmersiveDarkModeAttribute = 20;
+
+} // namespace
+
+std::optional<std::uint32_t> readAppsUseLightTheme() {
+    DWORD value = 0;
+    DWORD size = sizeof(value);
+    const LSTATUS status = ::RegGetValueW(HKEY_CURRENT_USER, kThemeKey, kAppsUseLightThemeValue,
+                                          RRF_RT_REG_DWORD, nullptr, &value, &size);
+    if (status != ERROR_SUCCESS) {
+        return std::nullopt;
+    }
+    return static_cast<std::uint32_t>(value);
+}
+
+void setDarkTitleBar(std::uintptr_t nativeWindow, bool dark) {
+    const BOOL enable = dark ? TRUE : FALSE;
+    ::DwmSetWindowAttribute(reinterpret_cast<HWND>(nativeWindow), kImmersiveDarkModeAttribute, &enable,
+                            sizeof(enable));
+}
+
+bool isThemeChangeMessage(const void* nativeMessage) {
+    return static_cast<const MSG*>(nativeMessage)->message == WM_DWMCOLORIZATIONCOLORCHANGED;
+}
+
+} // namespace tavrin::host
