@@ -1,12 +1,225 @@
 #include "core/database/DatabaseManager.h"
 
+#include "core/database/DatabaseError.h"
+#include "core/database/SqlIdentifier.h"
+#include "core/database/SqliteConnection.h"
+#include "core/database/tables/SysItemsAltbirimlerTable.h"
+#include "core/database/tables/SysItemsTable.h"
+#include "core/database/tables/SysParametrelerTable.h"
+#include "core/database/tables/SysSyncTable.h"
+
+#include <QDebug>
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+
 namespace tavrin {
+
+namespace {
+
+constexpr qint64 kSchemaVersion = 1;
+
+void beginImmediate(Executor& executor) {
+    executor.execute(QStringLiteral("BEGIN IMMEDIATE"));
+}
+void commit(Executor& executor) {
+    executor.execute(QStringLiteral("COMMIT"));
+}
+void rollbackQuietly(Executor& executor) {
+    if (!executor.inTransaction()) {
+        return; // SQLite already rolled back (for example after a full disk)
+    }
+    try {
+        executor.execute(QStringLiteral("ROLLBACK"));
+    } catch (const DatabaseError&) {
+        // the original error is what the caller needs to see
+    }
+}
+
+void inTransaction(Executor& executor, const std::function<void(Executor&)>& body) {
+    beginImmediate(executor);
+    try {
+        body(executor);
+        commit(executor);
+    } catch (...) {
+        rollbackQuietly(executor);
+        throw;
+    }
+}
+
+void configure(Executor& executor) {
+    executor.execute(QStringLiteral("PRAGMA foreign_keys = ON"));
+    executor.query(QStringLiteral("PRAGMA journal_mode = WAL"));
+}
+
+void create(Executor& executor) {
+    SysItemsTable::createTable(executor);
+    SysItemsAltbirimlerTable::createTable(executor);
+    SysParametrelerTable::createTable(executor);
+    SysSyncTable::createTable(executor);
+}
+
+qint64 schemaVersion(Executor& executor) {
+    const auto rows = executor.query(QStringLiteral("PRAGMA user_version"));
+    return rows.empty() ? 0 : dbValueToInteger(rows.front().begin()->second).value_or(0);
+}
+
+// Create step on a file without a schema version, then the version is recorded; no upgrade steps exist.
+void applySchemaVersion(Executor& executor) {
+    const qint64 version = schemaVersion(executor);
+    if (version == kSchemaVersion) {
+        return;
+    }
+    inTransaction(executor, [version](Executor& e) {
+        if (version == 0) {
+            create(e);
+        }
+        e.execute(QStringLiteral("PRAGMA user_version = %1").arg(kSchemaVersion));
+    });
+}
+
+void clearTables(Executor& executor) {
+    executor.execute(QStringLiteral("PRAGMA foreign_keys = OFF"));
+    const auto tables =
+        executor.query(QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' AND name "
+                                      "NOT LIKE 'sqlite_%' AND name NOT LIKE 'android_%'"));
+    for (const Row& table : tables) {
+        const QString name = dbValueToText(table.at(QStringLiteral("name")));
+        try {
+            executor.execute(QStringLiteral("DELETE FROM ") + quoteIdentifier(name));
+        } catch (const DatabaseError& error) {
+            qDebug().noquote() << QStringLiteral("[DatabaseManager] Error clearing table ") + name +
+                                      QStringLiteral(": ") + QString::fromUtf8(error.what());
+        }
+        try {
+            executor.execute(QStringLiteral("DELETE FROM sqlite_sequence WHERE name = ?"), {name});
+        } catch (const DatabaseError&) {
+            // no AUTOINCREMENT table yet: nothing to reset
+        }
+    }
+    executor.execute(QStringLiteral("PRAGMA foreign_keys = ON"));
+}
+
+} // namespace
 
 DatabaseManager& DatabaseManager::instance() {
     static DatabaseManager manager;
     return manager;
 }
 
-QCoro::Task<void> DatabaseManager::initFfiIfNeeded() { co_return; }
+QString DatabaseManager::defaultPath() {
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
+        .filePath(QStringLiteral("Tavrin/database/tavrin.db"));
+}
+
+DatabaseManager::DatabaseManager(QString filePath)
+    : m_filePath(std::move(filePath))
+    , m_resumeContext(std::make_unique<QObject>())
+    , m_worker(std::make_unique<DatabaseWorker>()) {}
+
+DatabaseManager::~DatabaseManager() {
+    m_worker.reset(); // drain the queue while everything it touches still exists
+}
+
+QCoro::Task<void> DatabaseManager::initFfiIfNeeded() {
+    SqliteConnection::ensureLibraryLoaded();
+    co_return;
+}
+
+QCoro::Task<SqliteConnection*> DatabaseManager::database() {
+    auto opened = run([](Executor& executor) { return &executor.connection(); });
+    co_return co_await opened;
+}
+
+QCoro::Task<void> DatabaseManager::clearAllTables() {
+    auto clearing = transaction([](Executor& executor) { clearTables(executor); });
+    co_await clearing;
+}
+
+QCoro::Task<qint64> DatabaseManager::getTotalProductsCount() {
+    auto counting = run([](Executor& executor) { return SysItemsTable::getCount(executor); });
+    co_return co_await counting;
+}
+
+QCoro::Task<void> DatabaseManager::close() {
+    WorkAwaiter<void> awaiter(
+        *this, [](Executor&) {}, Mode::close);
+    co_await awaiter;
+}
+
+void DatabaseManager::addOpenHook(std::function<void(Executor&)> hook) {
+    std::lock_guard lock(m_hooksMutex);
+    m_hooks.push_back(std::move(hook));
+}
+
+void DatabaseManager::submit(std::function<void(Executor&)> body, Mode mode, std::shared_ptr<JobState> state,
+                             std::coroutine_handle<> resume) {
+    m_worker->post([this, body = std::move(body), mode, state = std::move(state), resume] {
+        try {
+            runJob(body, mode);
+        } catch (...) {
+            state->error = std::current_exception();
+        }
+        QMetaObject::invokeMethod(
+            m_resumeContext.get(), [resume] { resume.resume(); }, Qt::QueuedConnection);
+    });
+}
+
+void DatabaseManager::runJob(const std::function<void(Executor&)>& body, Mode mode) {
+    if (mode == Mode::close) {
+        m_executor.reset();
+        return;
+    }
+    Executor& executor = openOnWorker();
+    if (mode == Mode::transaction) {
+        inTransaction(executor, body);
+    } else {
+        body(executor);
+    }
+}
+
+Executor& DatabaseManager::openOnWorker() {
+    if (!m_executor) {
+        m_executor = openConnection();
+        m_hooksApplied = 0;
+    }
+    try {
+        applyNewHooks(*m_executor);
+    } catch (...) {
+        m_executor.reset(); // the next use opens again and reruns every hook
+        throw;
+    }
+    return *m_executor;
+}
+
+std::unique_ptr<Executor> DatabaseManager::openConnection() {
+    SqliteConnection::ensureLibraryLoaded();
+    const QString path = m_filePath.isEmpty() ? defaultPath() : m_filePath;
+    const QString folder = QFileInfo(path).absolutePath();
+    if (!QDir().mkpath(folder)) {
+        throw DatabaseError("cannot create folder " + folder.toStdString());
+    }
+    qDebug().noquote() << QStringLiteral("[DatabaseManager] Veritabanı yolu: ") + path;
+    auto executor = std::make_unique<Executor>(std::make_unique<SqliteConnection>(path));
+    configure(*executor);
+    applySchemaVersion(*executor);
+    SysSyncTable::createTable(*executor);
+    return executor;
+}
+
+void DatabaseManager::applyNewHooks(Executor& executor) {
+    for (;;) {
+        std::function<void(Executor&)> hook;
+        {
+            std::lock_guard lock(m_hooksMutex);
+            if (m_hooksApplied >= m_hooks.size()) {
+                return;
+            }
+            hook = m_hooks[m_hooksApplied];
+        }
+        hook(executor);
+        ++m_hooksApplied;
+    }
+}
 
 } // namespace tavrin

@@ -1,14 +1,138 @@
 #pragma once
 
+#include "core/database/DatabaseWorker.h"
+#include "core/database/Executor.h"
+
 #include <QCoroTask>
+#include <QObject>
+#include <QString>
+#include <coroutine>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <type_traits>
+#include <vector>
 
 namespace tavrin {
 
-// Placeholder until the database layer lands.
+class SqliteConnection;
+
+// Owns the local SQLite database: one connection, opened at first use and owned by one worker thread.
+// Callers co_await units of work that run there:
+//     auto work = DatabaseManager::instance().run([id](Executor& e) { return
+//     SysItemsTable::getItemByVexaId(e, id); }); auto row = co_await work;   // name the awaitable first (GCC
+//     12 and lambda temporaries in co_await)
+// Errors (DatabaseError, ArgumentError, FormatError, ...) are rethrown in the awaiting coroutine, which
+// resumes on the thread that created the manager.
 class DatabaseManager {
 public:
     static DatabaseManager& instance();
+    // Documents/Tavrin/database/tavrin.db of the current user.
+    static QString defaultPath();
+
+    // A manager for `filePath`; empty means defaultPath(), worked out again at every open.
+    explicit DatabaseManager(QString filePath = {});
+    ~DatabaseManager(); // finishes queued work, then closes the connection
+    DatabaseManager(const DatabaseManager&) = delete;
+    DatabaseManager& operator=(const DatabaseManager&) = delete;
+
+    // Makes sure the SQLite library loads (in-memory open and close); harmless to repeat.
     QCoro::Task<void> initFfiIfNeeded();
+    // The open connection, opened first when there is none. Touch it only inside run()/transaction().
+    QCoro::Task<SqliteConnection*> database();
+
+    // work(Executor&) -> R, run on the worker (the database is opened first when needed).
+    template <typename F> QCoro::Task<std::invoke_result_t<F&, Executor&>> run(F work);
+    // As run(), inside BEGIN IMMEDIATE .. COMMIT; on any error ROLLBACK, then the error is rethrown.
+    template <typename F> QCoro::Task<std::invoke_result_t<F&, Executor&>> transaction(F work);
+
+    QCoro::Task<void> clearAllTables();
+    QCoro::Task<qint64> getTotalProductsCount();
+    // Closes the connection; the next use opens it again.
+    QCoro::Task<void> close();
+
+    // Connection-local setup (TEMP tables, triggers, functions) run on the worker right after every open,
+    // and once on the current connection if it is already open. A failing hook fails the open.
+    void addOpenHook(std::function<void(Executor&)> hook);
+
+private:
+    enum class Mode { plain, transaction, close };
+
+    struct JobState {
+        std::exception_ptr error;
+    };
+    template <typename R> struct TypedJobState : JobState {
+        std::conditional_t<std::is_void_v<R>, bool, std::optional<R>> value{};
+    };
+    template <typename R> class WorkAwaiter;
+
+    void submit(std::function<void(Executor&)> body, Mode mode, std::shared_ptr<JobState> state,
+                std::coroutine_handle<> resume);
+    void runJob(const std::function<void(Executor&)>& body, Mode mode);
+    Executor& openOnWorker();
+    std::unique_ptr<Executor> openConnection();
+    void applyNewHooks(Executor& executor);
+
+    QString m_filePath;
+    std::unique_ptr<QObject> m_resumeContext;
+    // worker-thread state
+    std::unique_ptr<Executor> m_executor;
+    size_t m_hooksApplied = 0;
+    // shared with the UI thread
+    std::mutex m_hooksMutex;
+    std::vector<std::function<void(Executor&)>> m_hooks;
+    std::unique_ptr<DatabaseWorker> m_worker; // last: stops before the rest goes away
 };
+
+template <typename R> class DatabaseManager::WorkAwaiter {
+public:
+    WorkAwaiter(DatabaseManager& manager, std::function<R(Executor&)> work, Mode mode)
+        : m_manager(manager)
+        , m_work(std::move(work))
+        , m_mode(mode)
+        , m_state(std::make_shared<TypedJobState<R>>()) {}
+
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(std::coroutine_handle<> resume) {
+        m_manager.submit(
+            [state = m_state, work = std::move(m_work)](Executor& executor) {
+                if constexpr (std::is_void_v<R>) {
+                    work(executor);
+                    state->value = true;
+                } else {
+                    state->value.emplace(work(executor));
+                }
+            },
+            m_mode, m_state, resume);
+    }
+    R await_resume() {
+        if (m_state->error) {
+            std::rethrow_exception(m_state->error);
+        }
+        if constexpr (!std::is_void_v<R>) {
+            return std::move(*m_state->value);
+        }
+    }
+
+private:
+    DatabaseManager& m_manager;
+    std::function<R(Executor&)> m_work;
+    Mode m_mode;
+    std::shared_ptr<TypedJobState<R>> m_state;
+};
+
+template <typename F> QCoro::Task<std::invoke_result_t<F&, Executor&>> DatabaseManager::run(F work) {
+    using R = std::invoke_result_t<F&, Executor&>;
+    WorkAwaiter<R> awaiter(*this, std::function<R(Executor&)>(std::move(work)), Mode::plain);
+    co_return co_await awaiter;
+}
+
+template <typename F> QCoro::Task<std::invoke_result_t<F&, Executor&>> DatabaseManager::transaction(F work) {
+    using R = std::invoke_result_t<F&, Executor&>;
+    WorkAwaiter<R> awaiter(*this, std::function<R(Executor&)>(std::move(work)), Mode::transaction);
+    co_return co_await awaiter;
+}
 
 } // namespace tavrin

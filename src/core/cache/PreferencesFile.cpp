@@ -1,0 +1,122 @@
+#include "core/cache/PreferencesFile.h"
+
+#include "core/cache/CredentialSeal.h"
+
+#include <QDateTime>
+#include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QSaveFile>
+
+namespace tavrin {
+
+namespace {
+
+const QString kSealedPrefix = QStringLiteral("sealed:v1:");
+constexpr QFileDevice::Permissions kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+
+} // namespace
+
+PreferencesFile::PreferencesFile(QString directory, QStringList sealedKeys)
+    : m_directory(std::move(directory))
+    , m_sealedKeys(std::move(sealedKeys))
+    , m_seal(CredentialSeal::createForCurrentUser(m_directory.toStdString())) {}
+
+PreferencesFile::~PreferencesFile() = default;
+
+QString PreferencesFile::path() const {
+    return m_directory + QStringLiteral("/preferences.json");
+}
+
+QJsonObject PreferencesFile::load() {
+    QFile file(path());
+    if (!file.exists()) {
+        return {};
+    }
+    if (!file.open(QIODevice::ReadOnly)) {
+        moveAside(file.errorString());
+        return {};
+    }
+    QJsonParseError error{};
+    const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
+    file.close();
+    if (error.error != QJsonParseError::NoError || !document.isObject()) {
+        moveAside(error.error != QJsonParseError::NoError ? error.errorString()
+                                                          : QStringLiteral("not an object"));
+        return {};
+    }
+    QJsonObject values = document.object();
+    for (const QString& key : m_sealedKeys) {
+        if (!values.contains(key)) {
+            continue;
+        }
+        const QJsonValue plain = openValue(values.value(key));
+        if (plain.isUndefined()) {
+            values.remove(key);
+        } else {
+            values.insert(key, plain);
+        }
+    }
+    return values;
+}
+
+bool PreferencesFile::save(const QJsonObject& values) {
+    QJsonObject stored = values;
+    for (const QString& key : m_sealedKeys) {
+        if (!stored.contains(key)) {
+            continue;
+        }
+        const QJsonValue sealed = sealValue(stored.value(key));
+        if (sealed.isUndefined()) {
+            stored.remove(key); // never fall back to plain text on disk
+        } else {
+            stored.insert(key, sealed);
+        }
+    }
+    if (!QDir().mkpath(m_directory)) {
+        return false;
+    }
+    QFile::setPermissions(m_directory,
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QSaveFile file(path());
+    const QByteArray bytes = QJsonDocument(stored).toJson(QJsonDocument::Compact);
+    return file.open(QIODevice::WriteOnly) && file.setPermissions(kOwnerOnly) &&
+           file.write(bytes) == bytes.size() && file.commit();
+}
+
+void PreferencesFile::moveAside(const QString& reason) {
+    const QString aside = path() + QStringLiteral(".broken-") +
+                          QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmsszzz"));
+    const bool moved = QFile::rename(path(), aside);
+    qDebug().noquote() << QStringLiteral("[CacheManager] Tercih dosyası okunamadı (%1), boş başlatılıyor; %2")
+                              .arg(reason, moved ? QStringLiteral("eski dosya: ") + aside
+                                                 : QStringLiteral("dosya taşınamadı: ") + path());
+}
+
+QJsonValue PreferencesFile::sealValue(const QJsonValue& plain) {
+    if (!plain.isString()) {
+        return QJsonValue::Undefined;
+    }
+    const auto sealed = m_seal->seal(plain.toString().toStdString());
+    if (!sealed) {
+        return QJsonValue::Undefined;
+    }
+    return kSealedPrefix +
+           QString::fromLatin1(QByteArray(sealed->data(), static_cast<qsizetype>(sealed->size())).toBase64());
+}
+
+QJsonValue PreferencesFile::openValue(const QJsonValue& stored) {
+    const QString text = stored.toString();
+    if (!text.startsWith(kSealedPrefix)) {
+        return QJsonValue::Undefined;
+    }
+    const QByteArray bytes = QByteArray::fromBase64(text.mid(kSealedPrefix.size()).toLatin1());
+    const auto plain = m_seal->open(bytes.toStdString());
+    if (!plain) {
+        return QJsonValue::Undefined;
+    }
+    return QString::fromStdString(*plain);
+}
+
+} // namespace tavrin

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "core/database/DbValue.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace tavrin {
+
+// One prepared statement: bind, step, read columns, reset for the next use.
+class SqliteStatement {
+public:
+    SqliteStatement(sqlite3* db, const QString& sql); // DatabaseError when the SQL does not prepare
+    ~SqliteStatement();
+    SqliteStatement(const SqliteStatement&) = delete;
+    SqliteStatement& operator=(const SqliteStatement&) = delete;
+
+    void bind(int index, const DbValue& value); // index from 1
+    void bindAll(const DbArgs& args);
+    // True when a row is ready to read, false when the statement has finished.
+    bool step();
+    int columnCount() const;
+    QString columnName(int index) const;
+    DbValue column(int index) const;
+    // Ready for the next use: cursor reset, bindings cleared.
+    void reset();
+
+    bool inUse() const { return m_inUse; }
+    void setInUse(bool inUse) { m_inUse = inUse; }
+
+private:
+    sqlite3* m_db;
+    sqlite3_stmt* m_stmt = nullptr;
+    bool m_inUse = false;
+};
+
+// Raises the connection's current error as a DatabaseError.
+[[noreturn]] void throwSqliteError(sqlite3* db, int code);
+
+} // namespace tavrin

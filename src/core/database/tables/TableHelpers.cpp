@@ -1,0 +1,46 @@
+#include "core/database/tables/TableHelpers.h"
+
+#include "core/database/Executor.h"
+#include "core/database/SqlIdentifier.h"
+
+namespace tavrin {
+
+void createTableWithIndexes(Executor& executor, const QString& table, const QString& columnDefinitions,
+                            std::initializer_list<IndexDefinition> indexes) {
+    executor.execute(
+        QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (%2)").arg(quoteIdentifier(table), columnDefinitions));
+    for (const IndexDefinition& index : indexes) {
+        executor.execute(QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3)")
+                             .arg(quoteIdentifier(QLatin1String(index.name)), quoteIdentifier(table),
+                                  quoteIdentifier(QLatin1String(index.column))));
+    }
+}
+
+std::optional<Row> findFirstRow(Executor& executor, const QString& table, const QString& where,
+                                const DbArgs& args) {
+    auto rows = executor.queryTable(table, where, args, {}, 1);
+    if (rows.empty()) {
+        return std::nullopt;
+    }
+    return std::move(rows.front());
+}
+
+qint64 updateOrInsert(Executor& executor, const QString& table, const Row& row, const QString& where,
+                      const DbArgs& args) {
+    const auto existing = findFirstRow(executor, table, where, args);
+    const auto id = existing ? presentValue(*existing, QStringLiteral("id")) : std::nullopt;
+    if (id) {
+        return executor.update(table, row, QStringLiteral("id = ?"), {*id}, ConflictRule::replace);
+    }
+    return executor.insert(table, row, ConflictRule::replace);
+}
+
+qint64 upsertByServerId(Executor& executor, const QString& table, const Row& row) {
+    const auto vexaId = presentValue(row, QStringLiteral("vexa_id"));
+    if (!vexaId) {
+        return executor.insert(table, row, ConflictRule::replace);
+    }
+    return updateOrInsert(executor, table, row, QStringLiteral("vexa_id = ?"), {toServerId(*vexaId)});
+}
+
+} // namespace tavrin
