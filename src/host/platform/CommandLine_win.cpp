@@ -2,8 +2,12 @@
 #include "host/platform/Utf16ToUtf8.h"
 
 #include <cwchar>
-#include <shellapi.h>
+
+// windows.h must come before the other system headers.
+// clang-format off
 #include <windows.h>
+#include <shellapi.h>
+// clang-format on
 
 namespace tavrin::host {
 

@@ -1,7 +1,10 @@
 #include "host/platform/DisplayScale.h"
 
-#include <shellscalingapi.h>
+// windows.h must come before the other system headers.
+// clang-format off
 #include <windows.h>
+#include <shellscalingapi.h>
+// clang-format on
 
 namespace tavrin::host {
 

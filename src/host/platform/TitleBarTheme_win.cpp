@@ -1,7 +1,10 @@
 #include "host/platform/TitleBarTheme.h"
 
-#include <dwmapi.h>
+// windows.h must come before the other system headers.
+// clang-format off
 #include <windows.h>
+#include <dwmapi.h>
+// clang-format on
 
 namespace tavrin::host {
 namespace {
