@@ -2,7 +2,6 @@
 // INSERT on the SQLite C API, same rows, same schema and pragmas, transactions of 200.
 
 #include "AwaitTask.h"
-
 #include "core/database/DatabaseManager.h"
 #include "core/database/tables/SysItemsTable.h"
 
@@ -11,10 +10,8 @@
 #include <QLoggingCategory>
 #include <QStringList>
 #include <QTemporaryDir>
-
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
-
 #include <vector>
 
 namespace {
@@ -118,7 +115,8 @@ void BM_RawPreparedInsert(benchmark::State& state) {
                         sqlite3_bind_int64(insert, index, *integer);
                     } else if (const auto* text = std::get_if<QString>(&value)) {
                         const QByteArray utf8 = text->toUtf8();
-                        sqlite3_bind_text(insert, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+                        sqlite3_bind_text(insert, index, utf8.constData(), int(utf8.size()),
+                                          SQLITE_TRANSIENT);
                     } else {
                         sqlite3_bind_null(insert, index);
                     }
@@ -146,7 +144,8 @@ BENCHMARK(BM_UpsertItem)->Unit(benchmark::kMillisecond)->UseRealTime()->Iteratio
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    QLoggingCategory::setFilterRules(QStringLiteral("default.debug=false")); // keep the path line out of the report
+    QLoggingCategory::setFilterRules(
+        QStringLiteral("default.debug=false")); // keep the path line out of the report
     catalogue();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
