@@ -20,12 +20,15 @@ namespace tavrin {
 class SqliteConnection;
 
 // Owns the local SQLite database: one connection, opened at first use and owned by one worker thread.
-// Callers co_await units of work that run there:
-//     auto work = DatabaseManager::instance().run([id](Executor& e) { return
-//     SysItemsTable::getItemByVexaId(e, id); }); auto row = co_await work;   // name the awaitable first (GCC
-//     12 and lambda temporaries in co_await)
-// Errors (DatabaseError, ArgumentError, FormatError, ...) are rethrown in the awaiting coroutine, which
-// resumes on the thread that created the manager.
+// Callers co_await units of work that run there, naming the awaitable first (GCC 12 mis-handles lambda
+// temporaries inside a co_await expression):
+//
+//     auto lookup = db.run([id](Executor& e) { return SysItemsTable::getItemByVexaId(e, id); });
+//     std::optional<Row> row = co_await lookup;
+//
+// The work is copied into a std::function, so it must be copyable. Errors (DatabaseError, ArgumentError,
+// FormatError, ...) are rethrown in the awaiting coroutine, which resumes on the thread that created the
+// manager.
 class DatabaseManager {
 public:
     static DatabaseManager& instance();
