@@ -8,6 +8,7 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QPixmap>
 #include <QTimer>
 #include <cstdio>
@@ -51,6 +52,9 @@ bool HostWindow::fail(const QString& reason) {
 }
 
 bool HostWindow::startUiProgram() {
+    if (!QFileInfo::exists(m_project.libraryPath())) {
+        return fail(QStringLiteral("The UI program is missing: %1").arg(m_project.libraryPath()));
+    }
     m_library.setFileName(m_project.libraryPath());
     if (!m_library.load()) {
         return fail(QStringLiteral("Cannot load the UI program %1: %2")

@@ -9,8 +9,27 @@
 #include "host/platform/ConsoleAttach.h"
 
 #include <QApplication>
+#include <cstdio>
+#include <cstdlib>
 
 namespace {
+
+QtMessageHandler g_defaultMessageHandler = nullptr;
+
+// While the application object is created, a fatal message means no window can exist (no display, no platform
+// plugin): report it and end with exit code 1 instead of aborting.
+void exitOnFatalStartupMessage(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (type != QtFatalMsg) {
+        if (g_defaultMessageHandler != nullptr) {
+            g_defaultMessageHandler(type, context, message);
+        }
+        return;
+    }
+    std::fprintf(stderr, "%s\n[tavrin] Cannot create the window: the windowing system is not available\n",
+                 message.toLocal8Bit().constData());
+    std::fflush(stderr);
+    std::_Exit(1);
+}
 
 // Read before QApplication, which removes the options it understands from argv.
 QStringList collectEntryArguments(int argc, char** argv) {
@@ -28,7 +47,9 @@ int main(int argc, char** argv) {
     const tavrin::host::ComApartment com;
     const QStringList entryArguments = collectEntryArguments(argc, argv);
 
+    g_defaultMessageHandler = qInstallMessageHandler(exitOnFatalStartupMessage);
     QApplication app(argc, argv);
+    qInstallMessageHandler(g_defaultMessageHandler);
     const tavrin::EngineProject project(QCoreApplication::applicationDirPath() + QStringLiteral("/data"),
                                         entryArguments);
     tavrin::HostWindow window(project);

@@ -61,37 +61,45 @@ private:
     bool m_valid = false;
 };
 
-TEST(HostExecutable, ExitsWithCodeOneAndSaysWhyWhenTheUiProgramCannotStart) {
+TEST(HostExecutable, ExitsWithCodeOneAndSaysWhyWhenTheWindowOrTheUiProgramCannotBeCreated) {
+    const QString offscreen = QStringLiteral("offscreen");
+    const QString app = QStringLiteral(TAVRIN_HOST_FIXTURE_APP);
     struct Case {
         const char* name;
+        QString platform;
         std::optional<QString> library;
         QStringList arguments;
         QString reason;
         bool namesLibraryPath;
     };
+    // clang-format off
     const Case cases[] = {
-        {"no data folder", std::nullopt, {}, QStringLiteral("Cannot load the UI program "), true},
-        {"no entry function",
-         QStringLiteral(TAVRIN_HOST_FIXTURE_NO_ENTRY),
-         {},
-         QStringLiteral("has no entry function tavrin_app_entry"),
-         true},
-        {"entry fails",
-         QStringLiteral(TAVRIN_HOST_FIXTURE_APP),
-         {QStringLiteral("--fail")},
-         QStringLiteral("entry function failed with code 3"),
-         false},
+        {"no data folder", offscreen, std::nullopt, {}, QStringLiteral("The UI program is missing: "), true},
+        {"not a library", offscreen, QStringLiteral(TAVRIN_SOURCE_DIR "/tests/host/fixture/NoEntryApp.cpp"), {},
+         QStringLiteral("Cannot load the UI program "), true},
+        {"no entry function", offscreen, QStringLiteral(TAVRIN_HOST_FIXTURE_NO_ENTRY), {},
+         QStringLiteral("has no entry function tavrin_app_entry"), true},
+        {"entry fails", offscreen, app, {QStringLiteral("--fail")},
+         QStringLiteral("entry function failed with code 3"), false},
+        {"no windowing system", QStringLiteral("no-such-platform"), app, {},
+         QStringLiteral("Cannot create the window: the windowing system is not available"), false},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const Installation installation(c.library);
         ASSERT_TRUE(installation.isValid());
-        const HostRun result = installation.run(c.arguments);
+        QProcessEnvironment environment;
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), c.platform);
+        const HostRun result = installation.run(c.arguments, environment);
         ASSERT_TRUE(result.finished);
         EXPECT_EQ(result.exitCode, 1);
         const std::string errors = result.standardError.toStdString();
         EXPECT_TRUE(result.standardError.contains(c.reason)) << errors;
-        EXPECT_TRUE(result.standardError.contains(QStringLiteral("Failed to create view controller.\n")))
+        // The view-controller line belongs to a window that exists but whose UI program did not start.
+        const bool windowCreated = c.platform == offscreen;
+        EXPECT_EQ(result.standardError.contains(QStringLiteral("Failed to create view controller.\n")),
+                  windowCreated)
             << errors;
         EXPECT_EQ(result.standardError.contains(installation.libraryPath()), c.namesLibraryPath) << errors;
     }
