@@ -6,6 +6,8 @@
 #include <dwmapi.h>
 // clang-format on
 
+#include <cwchar>
+
 namespace tavrin::host {
 namespace {
 
@@ -34,7 +36,13 @@ void setDarkTitleBar(std::uintptr_t nativeWindow, bool dark) {
 }
 
 bool isThemeChangeMessage(const void* nativeMessage) {
-    return static_cast<const MSG*>(nativeMessage)->message == WM_DWMCOLORIZATIONCOLORCHANGED;
+    const MSG* message = static_cast<const MSG*>(nativeMessage);
+    if (message->message == WM_DWMCOLORIZATIONCOLORCHANGED) {
+        return true;
+    }
+    // Switching between light and dark apps is announced as a settings change of "ImmersiveColorSet".
+    return message->message == WM_SETTINGCHANGE && message->lParam != 0 &&
+           std::wcscmp(reinterpret_cast<const wchar_t*>(message->lParam), L"ImmersiveColorSet") == 0;
 }
 
 } // namespace tavrin::host
