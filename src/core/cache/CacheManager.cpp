@@ -31,6 +31,10 @@ const QString lastSyncTime = QStringLiteral("kiosk_last_sync_time");
 const QString lastSyncCount = QStringLiteral("kiosk_last_sync_count");
 } // namespace Key
 
+template <typename T> std::optional<QJsonValue> given(const std::optional<T>& value) {
+    return value ? std::optional<QJsonValue>(QJsonValue(*value)) : std::nullopt;
+}
+
 QString nowText() {
     return formatLocalDateTime(std::chrono::system_clock::now());
 }
@@ -85,10 +89,7 @@ std::optional<QString> CacheManager::getToken() const {
 }
 
 QCoro::Task<void> CacheManager::saveToken(QString token) {
-    if (m_loaded) {
-        m_values.insert(Key::authToken, token);
-        persist();
-    }
+    write({{Key::authToken, token}});
     co_return;
 }
 
@@ -102,24 +103,12 @@ std::optional<QString> CacheManager::getUserId() const {
 }
 
 QCoro::Task<void> CacheManager::saveUserInfo(std::optional<QString> fullName, std::optional<QString> userId) {
-    if (m_loaded) {
-        if (userId) {
-            m_values.insert(Key::userId, *userId);
-        }
-        if (fullName) {
-            m_values.insert(Key::userFullname, *fullName);
-        }
-        persist();
-    }
+    write({{Key::userId, given(userId)}, {Key::userFullname, given(fullName)}});
     co_return;
 }
 
 QCoro::Task<void> CacheManager::saveCredentials(QString username, QString password) {
-    if (m_loaded) {
-        m_values.insert(Key::authUsername, username);
-        m_values.insert(Key::authPassword, password);
-        persist();
-    }
+    write({{Key::authUsername, username}, {Key::authPassword, password}});
     co_return;
 }
 
@@ -134,21 +123,10 @@ QCoro::Task<void> CacheManager::saveFirmaAndSube(std::optional<qint64> firmaId,
                                                  std::optional<QString> firmaName,
                                                  std::optional<qint64> subeId,
                                                  std::optional<QString> subeName) {
-    if (m_loaded) {
-        if (firmaId) {
-            m_values.insert(Key::firmaId, *firmaId);
-        }
-        if (firmaName) {
-            m_values.insert(Key::firmaName, *firmaName);
-        }
-        if (subeId) {
-            m_values.insert(Key::subeId, *subeId);
-        }
-        if (subeName) {
-            m_values.insert(Key::subeName, *subeName);
-        }
-        persist();
-    }
+    write({{Key::firmaId, given(firmaId)},
+           {Key::firmaName, given(firmaName)},
+           {Key::subeId, given(subeId)},
+           {Key::subeName, given(subeName)}});
     co_return;
 }
 
@@ -166,10 +144,7 @@ std::optional<QString> CacheManager::getSubeName() const {
 }
 
 QCoro::Task<void> CacheManager::saveIsTestMode(bool isTestMode) {
-    if (m_loaded) {
-        m_values.insert(Key::isTestMode, isTestMode);
-        persist();
-    }
+    write({{Key::isTestMode, isTestMode}});
     co_return;
 }
 
@@ -185,29 +160,19 @@ AppSettingsModel CacheManager::getSettings() const {
 }
 
 QCoro::Task<void> CacheManager::saveSettings(AppSettingsModel settings) {
-    if (m_loaded) {
-        m_values.insert(Key::timeoutSeconds, settings.timeoutSeconds());
-        m_values.insert(Key::soundEnabled, settings.soundEnabled());
-        m_values.insert(Key::apiMode, settings.apiMode());
-        persist();
-    }
+    write({{Key::timeoutSeconds, settings.timeoutSeconds()},
+           {Key::soundEnabled, settings.soundEnabled()},
+           {Key::apiMode, settings.apiMode()}});
     co_return;
 }
 
 QCoro::Task<void> CacheManager::saveLastSyncTime() {
-    if (m_loaded) {
-        m_values.insert(Key::lastSyncTime, nowText());
-        persist();
-    }
+    write({{Key::lastSyncTime, nowText()}});
     co_return;
 }
 
 QCoro::Task<void> CacheManager::saveSyncInfo(qint64 productCount) {
-    if (m_loaded) {
-        m_values.insert(Key::lastSyncTime, nowText());
-        m_values.insert(Key::lastSyncCount, productCount);
-        persist();
-    }
+    write({{Key::lastSyncTime, nowText()}, {Key::lastSyncCount, productCount}});
     co_return;
 }
 
@@ -258,6 +223,18 @@ std::optional<qint64> CacheManager::integer(const QString& key) const {
 std::optional<bool> CacheManager::boolean(const QString& key) const {
     const QJsonValue value = m_values.value(key);
     return value.isBool() ? std::optional<bool>(value.toBool()) : std::nullopt;
+}
+
+void CacheManager::write(std::initializer_list<Change> changes) {
+    if (!m_loaded) {
+        return;
+    }
+    for (const auto& [key, value] : changes) {
+        if (value) {
+            m_values.insert(key, *value);
+        }
+    }
+    persist();
 }
 
 void CacheManager::persist() {

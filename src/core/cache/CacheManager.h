@@ -5,9 +5,12 @@
 #include <QCoroTask>
 #include <QDateTime>
 #include <QJsonObject>
+#include <QJsonValue>
 #include <QString>
+#include <initializer_list>
 #include <memory>
 #include <optional>
+#include <utility>
 
 namespace tavrin {
 
@@ -71,6 +74,10 @@ private:
     std::optional<QString> text(const QString& key) const;
     std::optional<qint64> integer(const QString& key) const;
     std::optional<bool> boolean(const QString& key) const;
+    // Sets each given value in order (a missing one leaves its key unchanged), then persists once; does
+    // nothing before init().
+    using Change = std::pair<QString, std::optional<QJsonValue>>;
+    void write(std::initializer_list<Change> changes);
     void persist();
 
     std::unique_ptr<PreferencesWriter> m_writer;
