@@ -204,8 +204,12 @@ TEST_F(CacheManagerTest, SealedValueThatCannotBeOpenedReadsAsNone) {
     }
     // token altered on disk, password sealed under a key that is gone
     QJsonObject onDisk = QJsonDocument::fromJson(storeFileBytes()).object();
-    QString tampered = onDisk.value("auth_token").toString();
-    tampered[tampered.size() - 3] = tampered[tampered.size() - 3] == 'A' ? 'B' : 'A';
+    // flip one bit of the sealed bytes, past the prefix and the nonce
+    QString stored = onDisk.value("auth_token").toString();
+    const qsizetype prefix = stored.lastIndexOf(':') + 1;
+    QByteArray sealed = QByteArray::fromBase64(stored.mid(prefix).toLatin1());
+    sealed[sealed.size() - 1] = char(sealed[sealed.size() - 1] ^ 0x01);
+    const QString tampered = stored.left(prefix) + QString::fromLatin1(sealed.toBase64());
     onDisk.insert("auth_token", tampered);
     writeStoreFile(QJsonDocument(onDisk).toJson());
 
