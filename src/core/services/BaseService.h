@@ -1,0 +1,54 @@
+#pragma once
+
+#include "core/config/DeploymentConfig.h"
+#include "core/models/BaseResponseModel.h"
+
+#include <QCoroTask>
+#include <QString>
+#include <QUrl>
+#include <chrono>
+#include <memory>
+
+class QNetworkAccessManager;
+class QNetworkRequest;
+
+namespace tavrin {
+
+class CacheManager;
+
+// The one HTTP client of the kiosk: JSON POSTs below the back office's base address. Every outcome, transport
+// failures included, comes back as an envelope; nothing is retried.
+class BaseService {
+public:
+    static constexpr const char* kApiPath = "/v2.8.1/api/";
+    static constexpr std::chrono::milliseconds kConnectTimeout{30'000};
+    static constexpr std::chrono::milliseconds kReceiveTimeout{120'000};
+
+    static BaseService& instance();
+
+    BaseService(DeploymentConfig config, CacheManager& cache);
+    ~BaseService();
+    BaseService(const BaseService&) = delete;
+    BaseService& operator=(const BaseService&) = delete;
+
+    // path is relative to the base address, without a leading slash ("op-Users/login"). With addToken, a
+    // stored non-empty token replaces the body's "token".
+    QCoro::Task<RawResponse> post(QString path, nlohmann::ordered_json body, bool addToken = true);
+
+    QUrl baseUrl() const { return m_baseUrl; }
+
+    // Shorter time-outs for tests; production code never calls this.
+    void setTimeoutsForTesting(std::chrono::milliseconds connect, std::chrono::milliseconds receive);
+
+private:
+    void applyRequestHook(QNetworkRequest& request) const;
+
+    DeploymentConfig m_config;
+    CacheManager& m_cache;
+    QUrl m_baseUrl;
+    std::unique_ptr<QNetworkAccessManager> m_network;
+    std::chrono::milliseconds m_connectTimeout = kConnectTimeout;
+    std::chrono::milliseconds m_receiveTimeout = kReceiveTimeout;
+};
+
+} // namespace tavrin

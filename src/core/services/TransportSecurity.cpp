@@ -1,0 +1,50 @@
+#include "core/services/TransportSecurity.h"
+
+#include <QHostAddress>
+#include <QSslCertificate>
+#include <stdexcept>
+
+namespace tavrin {
+
+bool TransportSecurity::isLoopbackHost(const QString& host) {
+    if (host.compare(QStringLiteral("localhost"), Qt::CaseInsensitive) == 0) {
+        return true;
+    }
+    const QHostAddress address(host);
+    return !address.isNull() && address.isLoopback();
+}
+
+std::optional<QString> TransportSecurity::refusalReason(const QUrl& url) {
+    if (!url.isValid() || url.host().isEmpty()) {
+        return QStringLiteral("Geçersiz sunucu adresi: %1").arg(url.toDisplayString());
+    }
+    const QString scheme = url.scheme().toLower();
+    if (scheme == QLatin1String("https")) {
+        return std::nullopt;
+    }
+    if (scheme == QLatin1String("http") && isLoopbackHost(url.host())) {
+        return std::nullopt;
+    }
+    if (scheme == QLatin1String("http")) {
+        return QStringLiteral(
+                   "Güvenli olmayan bağlantı reddedildi: %1 adresine yalnızca https ile bağlanılabilir.")
+            .arg(url.host());
+    }
+    return QStringLiteral("Desteklenmeyen bağlantı türü: %1").arg(url.scheme());
+}
+
+QSslConfiguration TransportSecurity::sslConfiguration(const QString& caFile) {
+    QSslConfiguration config = QSslConfiguration::defaultConfiguration();
+    config.setPeerVerifyMode(QSslSocket::VerifyPeer);
+    if (!caFile.isEmpty()) {
+        const QList<QSslCertificate> extra = QSslCertificate::fromPath(caFile, QSsl::Pem);
+        if (extra.isEmpty()) {
+            throw std::runtime_error(
+                QStringLiteral("Sertifika dosyası okunamadı: %1").arg(caFile).toStdString());
+        }
+        config.addCaCertificates(extra);
+    }
+    return config;
+}
+
+} // namespace tavrin
