@@ -43,6 +43,13 @@ HttpReply faultReply(const FaultRule& fault) {
     return reply;
 }
 
+// Faults that answer in place of the real answer; the call then never reaches its service and changes
+// nothing.
+bool replacesAnswer(const std::optional<FaultRule>& fault) {
+    return fault && (fault->action == FaultAction::Status || fault->action == FaultAction::Malformed ||
+                     fault->action == FaultAction::Close);
+}
+
 QSslKey readKey(const QByteArray& pem) {
     for (QSsl::KeyAlgorithm algorithm : {QSsl::Rsa, QSsl::Ec, QSsl::Dsa}) {
         QSslKey key(pem, algorithm, QSsl::Pem, QSsl::PrivateKey);
@@ -140,7 +147,9 @@ bool BackofficeServer::handleRequest(const QHttpServerRequest& request, QTcpSock
         }
     } else if (path.startsWith(storagePrefix) && request.method() == QHttpServerRequest::Method::Get) {
         const auto fault = m_state->faults.take(path);
-        send(socket, m_storage.serve(path.mid(storagePrefix.size())), fault);
+        send(socket,
+             replacesAnswer(fault) ? faultReply(*fault) : m_storage.serve(path.mid(storagePrefix.size())),
+             fault);
     } else {
         return false;
     }
@@ -154,9 +163,7 @@ void BackofficeServer::missingHandler(const QHttpServerRequest& request, QTcpSoc
 
 HttpReply BackofficeServer::answerApi(const QHttpServerRequest& request, const QString& call,
                                       const std::optional<FaultRule>& fault) {
-    // A refused, malformed or dropped call never reaches the service, so it changes nothing.
-    if (fault && (fault->action == FaultAction::Status || fault->action == FaultAction::Malformed ||
-                  fault->action == FaultAction::Close)) {
+    if (replacesAnswer(fault)) {
         return faultReply(*fault);
     }
     return m_api.handle(call, request.body(), bearerToken(request));

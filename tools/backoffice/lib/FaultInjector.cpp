@@ -56,6 +56,14 @@ FaultRule FaultInjector::ruleFromJson(const nlohmann::ordered_json& spec) {
     return rule;
 }
 
+int FaultInjector::pending() const {
+    int calls = 0;
+    for (const FaultRule& rule : m_rules) {
+        calls += rule.remaining;
+    }
+    return calls;
+}
+
 std::optional<FaultRule> FaultInjector::take(const QString& path) {
     for (auto it = m_rules.begin(); it != m_rules.end(); ++it) {
         if (!it->path.isEmpty() && it->path != path) {

@@ -37,7 +37,8 @@ public:
 
     void add(FaultRule rule) { m_rules.push_back(std::move(rule)); }
     void clear() { m_rules.clear(); }
-    int pending() const { return static_cast<int>(m_rules.size()); }
+    // Calls still to be caught, summed over the rules.
+    int pending() const;
     // The fault for a call to `path` (the part after the API base, or the full storage path), if any.
     std::optional<FaultRule> take(const QString& path);
 
