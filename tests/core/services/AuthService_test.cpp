@@ -1,4 +1,5 @@
 #include "AwaitTask.h"
+#include "BackofficeFixture.h"
 #include "BackofficeServer.h"
 #include "BackofficeState.h"
 #include "core/cache/CacheManager.h"
@@ -15,15 +16,11 @@ using nlohmann::ordered_json;
 namespace tavrin {
 namespace {
 
-class AuthServiceTest : public ::testing::Test {
+class AuthServiceTest : public test::BackofficeFixture {
 protected:
     void SetUp() override {
-        server.loadCatalog(BackofficeServer::defaultCatalogPath());
-        ASSERT_NE(server.listenOnLoopback(0), 0);
-        cache = std::make_unique<CacheManager>(home.path());
-        test::awaitTask(cache->init());
-        const QString url = server.baseUrl().toString();
-        base = std::make_unique<BaseService>(DeploymentConfig{url, url, "0", {}}, *cache);
+        BackofficeFixture::SetUp();
+        base = std::make_unique<BaseService>(serverConfig(), *cache);
         auth = std::make_unique<AuthService>(*base, *cache, [] { return DeviceInfo{"dev-1", "Kasa 1"}; });
     }
 
@@ -33,14 +30,11 @@ protected:
         rule.action = FaultAction::Status;
         rule.status = status;
         rule.body = std::move(body);
-        server.state().faults.add(rule);
+        addFault(rule);
     }
 
     ordered_json lastRequestBody() { return ordered_json::parse(server.state().requestLog.back())["body"]; }
 
-    QTemporaryDir home;
-    BackofficeServer server;
-    std::unique_ptr<CacheManager> cache;
     std::unique_ptr<BaseService> base;
     std::unique_ptr<AuthService> auth;
 };
@@ -96,7 +90,7 @@ TEST_F(AuthServiceTest, LoginWithoutNetworkGivesTransportText) {
     probe.listen(QHostAddress::LocalHost, 0);
     const QString url = QStringLiteral("http://127.0.0.1:%1").arg(probe.serverPort());
     probe.close();
-    BaseService offline(DeploymentConfig{url, url, "0", {}}, *cache);
+    BaseService offline(configFor(url), *cache);
     AuthService service(offline, *cache);
     ::testing::internal::CaptureStderr();
     const auto r = test::awaitTask(service.login("demo", "demo1234"));

@@ -1,4 +1,5 @@
 #include "AwaitTask.h"
+#include "BackofficeFixture.h"
 #include "BackofficeServer.h"
 #include "BackofficeState.h"
 #include "RawHttpPeer.h"
@@ -16,24 +17,9 @@ using nlohmann::ordered_json;
 namespace tavrin {
 namespace {
 
-class BaseServiceTest : public ::testing::Test {
+class BaseServiceTest : public test::BackofficeFixture {
 protected:
-    void SetUp() override {
-        server.loadCatalog(BackofficeServer::defaultCatalogPath());
-        ASSERT_NE(server.listenOnLoopback(0), 0);
-        cache = std::make_unique<CacheManager>(home.path());
-        test::awaitTask(cache->init());
-    }
-
-    BaseService serviceAt(const QString& apiUrl, const QString& caFile = {}) {
-        return BaseService(DeploymentConfig{apiUrl, apiUrl, "0", caFile}, *cache);
-    }
-
-    void addFault(FaultRule rule) { server.state().faults.add(std::move(rule)); }
-
-    QTemporaryDir home;
-    BackofficeServer server;
-    std::unique_ptr<CacheManager> cache;
+    BaseService serviceAt(const QString& apiUrl) { return BaseService(configFor(apiUrl), *cache); }
 };
 
 FaultRule statusFault(int status, std::optional<QByteArray> reason, QByteArray body) {
