@@ -68,8 +68,9 @@ TEST_F(BackofficeFaults, BrokenAnswersAndConnections) {
 
     fault({{"path", "op-Product/listProduct"}, {"action", "truncated"}});
     const HttpResult truncated = listProducts();
-    EXPECT_NE(truncated.error, QNetworkReply::NoError);
+    // Qt reports the cut either as an error or as a finished reply with a short body, depending on timing.
     EXPECT_TRUE(truncated.json().is_discarded());
+    EXPECT_LT(truncated.body.size(), listProducts().body.size() / 2 + 1);
 
     // Qt's client resends a request once when its connection drops before any answer: two drops make one
     // failed call, on a fresh connection (after the cut answer above) as on a reused one.
