@@ -1,5 +1,7 @@
 #include "core/database/DatabaseManager.h"
 
+#include "core/cache/CacheManager.h"
+#include "core/database/BarcodeLookup.h"
 #include "core/database/DatabaseError.h"
 #include "core/database/SqlIdentifier.h"
 #include "core/database/SqliteConnection.h"
@@ -115,7 +117,9 @@ QString DatabaseManager::defaultPath() {
 DatabaseManager::DatabaseManager(QString filePath)
     : m_filePath(std::move(filePath))
     , m_resumeContext(std::make_unique<QObject>())
-    , m_worker(std::make_unique<DatabaseWorker>()) {}
+    , m_worker(std::make_unique<DatabaseWorker>()) {
+    m_barcodeLookup = std::make_unique<BarcodeLookup>(*this);
+}
 
 DatabaseManager::~DatabaseManager() {
     m_worker.reset(); // drain the queue while everything it touches still exists
@@ -139,6 +143,18 @@ QCoro::Task<void> DatabaseManager::clearAllTables() {
 QCoro::Task<qint64> DatabaseManager::getTotalProductsCount() {
     auto counting = run([](Executor& executor) { return SysItemsTable::getCount(executor); });
     co_return co_await counting;
+}
+
+QCoro::Task<std::optional<ProductLookupResult>> DatabaseManager::searchByBarcode(QString barcode) {
+    const CacheManager& cache = CacheManager::instance();
+    auto lookup = m_barcodeLookup->searchByBarcode(std::move(barcode), cache.getFirmaId(), cache.getSubeId());
+    co_return co_await lookup;
+}
+
+QCoro::Task<int> DatabaseManager::getActivePriceTier() {
+    const CacheManager& cache = CacheManager::instance();
+    auto reading = m_barcodeLookup->getActivePriceTier(cache.getFirmaId(), cache.getSubeId());
+    co_return co_await reading;
 }
 
 QCoro::Task<void> DatabaseManager::close() {

@@ -2,6 +2,7 @@
 
 #include "core/database/DatabaseWorker.h"
 #include "core/database/Executor.h"
+#include "core/models/ProductLookupResult.h"
 
 #include <QCoroTask>
 #include <QObject>
@@ -17,6 +18,7 @@
 
 namespace tavrin {
 
+class BarcodeLookup;
 class SqliteConnection;
 
 // Owns the local SQLite database: one connection, opened at first use and owned by one worker thread.
@@ -53,6 +55,14 @@ public:
 
     QCoro::Task<void> clearAllTables();
     QCoro::Task<qint64> getTotalProductsCount();
+
+    // The product, or alternate unit, for a scanned or typed barcode, priced in the active tier of the
+    // signed-in company and branch; none when nothing matches or the text is blank.
+    QCoro::Task<std::optional<ProductLookupResult>> searchByBarcode(QString barcode);
+    // The sales price tier 1 to 5 (parameter "6-6" of the branch, else of the company; 1 otherwise).
+    QCoro::Task<int> getActivePriceTier();
+    // The lookup and its barcode index (tests and benchmarks wait for the index build through it).
+    BarcodeLookup& barcodeLookup() { return *m_barcodeLookup; }
     // Closes the connection; the next use opens it again.
     QCoro::Task<void> close();
 
@@ -86,6 +96,7 @@ private:
     // shared with the UI thread
     std::mutex m_hooksMutex;
     std::vector<std::function<void(Executor&)>> m_hooks;
+    std::unique_ptr<BarcodeLookup> m_barcodeLookup;
     std::unique_ptr<DatabaseWorker> m_worker; // last: stops before the rest goes away
 };
 

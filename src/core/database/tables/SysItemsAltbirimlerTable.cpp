@@ -38,4 +38,13 @@ qint64 SysItemsAltbirimlerTable::deleteByItemId(Executor& executor, qint64 itemI
     return executor.remove(tableName, QStringLiteral("item_id = ?"), {itemId});
 }
 
+std::optional<Row> SysItemsAltbirimlerTable::getByBarcode(Executor& executor, const QString& barcode) {
+    return findFirstByBarcode(executor, tableName, {"barkod", "barkod_kodu"}, {"barkod", "barkod_kodu"},
+                              barcode);
+}
+
+std::vector<Row> SysItemsAltbirimlerTable::getByItemId(Executor& executor, qint64 itemId) {
+    return executor.queryTable(tableName, QStringLiteral("item_id = ?"), {itemId}, QStringLiteral("id ASC"));
+}
+
 } // namespace tavrin

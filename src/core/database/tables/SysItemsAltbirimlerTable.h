@@ -2,6 +2,8 @@
 
 #include "core/database/DbValue.h"
 
+#include <vector>
+
 namespace tavrin {
 
 class Executor;
@@ -16,6 +18,12 @@ public:
     // "vexa_id".
     static qint64 upsertAltBirim(Executor& executor, const Row& row);
     static qint64 deleteByItemId(Executor& executor, qint64 itemId);
+
+    // The alternate unit whose barkod or barkod_kodu is the trimmed barcode or holds it as a list entry
+    // (spaces ignored, LIKE rules); the lowest local id wins. The literal scan, as SysItemsTable's.
+    static std::optional<Row> getByBarcode(Executor& executor, const QString& barcode);
+    // The product's alternate units in local id order.
+    static std::vector<Row> getByItemId(Executor& executor, qint64 itemId);
 };
 
 } // namespace tavrin

@@ -66,4 +66,13 @@ qint64 SysItemsTable::getCount(Executor& executor) {
     return dbValueToInteger(rows.front().begin()->second).value_or(0);
 }
 
+std::optional<Row> SysItemsTable::getByBarcode(Executor& executor, const QString& barcode) {
+    return findFirstByBarcode(executor, tableName, {"barkod", "barkod2", "barkod3", "item_number"},
+                              {"barkod3"}, barcode);
+}
+
+std::optional<Row> SysItemsTable::getItemById(Executor& executor, qint64 id) {
+    return findFirstRow(executor, tableName, QStringLiteral("id = ?"), {id});
+}
+
 } // namespace tavrin

@@ -19,6 +19,12 @@ public:
     // Deletes the product's alternate units, then the product; the number of products deleted.
     static qint64 deleteItemByVexaId(Executor& executor, qint64 vexaId);
     static qint64 getCount(Executor& executor);
+
+    // The product whose barkod, barkod2, barkod3 or item_number is the trimmed barcode, or whose barkod3
+    // list holds it (spaces ignored, LIKE rules); the lowest local id wins. The literal scan: the kiosk
+    // goes through BarcodeIndex, which gives the same answer without scanning.
+    static std::optional<Row> getByBarcode(Executor& executor, const QString& barcode);
+    static std::optional<Row> getItemById(Executor& executor, qint64 id);
 };
 
 } // namespace tavrin

@@ -36,4 +36,19 @@ qint64 SysParametrelerTable::upsertParametre(Executor& executor, const Row& row)
         {toServerId(*firmaId), branch, branch, dbValueToText(*kod)});
 }
 
+std::optional<Row> SysParametrelerTable::getByFirmaSubeAndKod(Executor& executor, qint64 firmaId,
+                                                              const std::optional<QString>& subeId,
+                                                              const QString& kod) {
+    if (subeId && !subeId->isEmpty()) {
+        if (auto branchRow =
+                findFirstRow(executor, tableName, QStringLiteral("firmaid = ? AND subeid = ? AND kod = ?"),
+                             {firmaId, *subeId, kod})) {
+            return branchRow;
+        }
+    }
+    return findFirstRow(executor, tableName,
+                        QStringLiteral("firmaid = ? AND (subeid IS NULL OR subeid = '') AND kod = ?"),
+                        {firmaId, kod});
+}
+
 } // namespace tavrin

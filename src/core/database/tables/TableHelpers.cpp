@@ -3,6 +3,8 @@
 #include "core/database/Executor.h"
 #include "core/database/SqlIdentifier.h"
 
+#include <QStringList>
+
 namespace tavrin {
 
 void createTableWithIndexes(Executor& executor, const QString& table, const QString& columnDefinitions,
@@ -23,6 +25,32 @@ std::optional<Row> findFirstRow(Executor& executor, const QString& table, const 
         return std::nullopt;
     }
     return std::move(rows.front());
+}
+
+std::optional<Row> findFirstByBarcode(Executor& executor, const QString& table,
+                                      std::initializer_list<const char*> equalColumns,
+                                      std::initializer_list<const char*> listColumns,
+                                      const QString& barcode) {
+    const QString b = barcode.trimmed();
+    if (b.isEmpty()) {
+        return std::nullopt;
+    }
+    QStringList conditions;
+    DbArgs args;
+    for (const char* column : equalColumns) {
+        conditions << QLatin1String(column) + QStringLiteral(" = ?");
+        args.push_back(b);
+    }
+    const QString patterns[] = {b + QStringLiteral(",%"), QStringLiteral("%,") + b + QStringLiteral(",%"),
+                                QStringLiteral("%,") + b};
+    for (const char* column : listColumns) {
+        for (const QString& pattern : patterns) {
+            conditions
+                << QStringLiteral("REPLACE(%1, ' ', '') LIKE REPLACE(?, ' ', '')").arg(QLatin1String(column));
+            args.push_back(pattern);
+        }
+    }
+    return findFirstRow(executor, table, conditions.join(QStringLiteral(" OR ")), args);
 }
 
 qint64 updateOrInsert(Executor& executor, const QString& table, const Row& row, const QString& where,

@@ -22,6 +22,14 @@ void createTableWithIndexes(Executor& executor, const QString& table, const QStr
 std::optional<Row> findFirstRow(Executor& executor, const QString& table, const QString& where,
                                 const DbArgs& args);
 
+// The first row (lowest local id: the OR of LIKEs makes SQLite scan in rowid order) whose
+// `equalColumns` equal the trimmed barcode B, or whose comma-separated list in one of `listColumns`, with
+// spaces removed, holds B (spaces removed) as its first, a middle or its last entry by LIKE. Conditions
+// and bound parameters in that order; a blank barcode gives none without a query.
+std::optional<Row> findFirstByBarcode(Executor& executor, const QString& table,
+                                      std::initializer_list<const char*> equalColumns,
+                                      std::initializer_list<const char*> listColumns, const QString& barcode);
+
 // Updates the first row matching `where` (addressed by its local id) or inserts `row` when none matches;
 // both with conflict rule replace. The changed-row count or the new id: a success indication only.
 qint64 updateOrInsert(Executor& executor, const QString& table, const Row& row, const QString& where,
