@@ -390,7 +390,12 @@ nlohmann::ordered_json CatalogGenerator::product(int id, int company, int index)
     p["status"] = "1";
     p["barkod"] = nextBarcode();
     p["barkod2"] = index % 4 == 1 ? Json(nextBarcode()) : Json();
-    p["barkod3"] = index % 7 == 3 ? Json(nextBarcode() + ", " + nextBarcode()) : Json();
+    if (index % 7 == 3) {
+        const std::string first = nextBarcode(); // two statements: the order of evaluation must be fixed
+        p["barkod3"] = first + ", " + nextBarcode();
+    } else {
+        p["barkod3"] = nullptr;
+    }
     p["urungrubu"] = category.name;
     p["grupid"] = std::to_string(category.id);
     p["firmaid"] = company;
