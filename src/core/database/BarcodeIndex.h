@@ -26,7 +26,7 @@ class Executor;
 // Lives on the database worker: every member runs there, inside DatabaseManager::run.
 class BarcodeIndex {
 public:
-    static constexpr qint64 defaultChunkRows = 20000;
+    static constexpr qint64 defaultChunkRows = 5000;
 
     // ASCII spaces removed, ASCII letters lower-cased: how list entries and the searched text compare.
     static QByteArray normalisedCode(QByteArrayView utf8);
