@@ -13,6 +13,7 @@
 #include <QSslKey>
 #include <QTcpSocket>
 #include <QTimer>
+#include <cstdio>
 
 namespace tavrin {
 
@@ -121,6 +122,17 @@ QUrl BackofficeServer::apiUrl() const {
 }
 
 bool BackofficeServer::handleRequest(const QHttpServerRequest& request, QTcpSocket* socket) {
+    // An exception must not unwind through Qt's event handling; it becomes a 500 answer instead.
+    try {
+        route(request, socket);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "[BackofficeServer] %s: %s\n", qPrintable(request.url().path()), e.what());
+        send(socket, HttpReply::message(500, QStringLiteral("Sunucu hatası.")), std::nullopt);
+    }
+    return true;
+}
+
+void BackofficeServer::route(const QHttpServerRequest& request, QTcpSocket* socket) {
     const QString path = request.url().path();
     const bool isPost = request.method() == QHttpServerRequest::Method::Post;
     if (!request.remoteAddress().isLoopback()) {
@@ -151,9 +163,8 @@ bool BackofficeServer::handleRequest(const QHttpServerRequest& request, QTcpSock
              replacesAnswer(fault) ? faultReply(*fault) : m_storage.serve(path.mid(storagePrefix.size())),
              fault);
     } else {
-        return false;
+        missingHandler(request, socket);
     }
-    return true;
 }
 
 void BackofficeServer::missingHandler(const QHttpServerRequest& request, QTcpSocket* socket) {

@@ -50,6 +50,7 @@ protected:
     void missingHandler(const QHttpServerRequest& request, QTcpSocket* socket) override;
 
 private:
+    void route(const QHttpServerRequest& request, QTcpSocket* socket);
     HttpReply answerApi(const QHttpServerRequest& request, const QString& call,
                         const std::optional<FaultRule>& fault);
     void send(QTcpSocket* socket, const HttpReply& reply, const std::optional<FaultRule>& fault);

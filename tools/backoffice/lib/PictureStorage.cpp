@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QUrl>
 
 namespace tavrin {
 
@@ -33,13 +32,12 @@ PictureStorage::PictureStorage(QString root)
 
 HttpReply PictureStorage::serve(const QString& relativePath) const {
     const HttpReply notFound = HttpReply::message(404, QStringLiteral("Resim bulunamadı."));
-    const QString decoded = QUrl::fromPercentEncoding(relativePath.toUtf8());
     const QString rootPath = QFileInfo(m_root).canonicalFilePath();
     if (m_root.isEmpty() || rootPath.isEmpty() ||
-        decoded.split(QLatin1Char('/')).contains(QLatin1String(".."))) {
+        relativePath.split(QLatin1Char('/')).contains(QLatin1String(".."))) {
         return notFound;
     }
-    const QString filePath = QFileInfo(QDir(rootPath).filePath(decoded)).canonicalFilePath();
+    const QString filePath = QFileInfo(QDir(rootPath).filePath(relativePath)).canonicalFilePath();
     QFile file(filePath);
     if (filePath.isEmpty() || !filePath.startsWith(rootPath + QLatin1Char('/')) ||
         !QFileInfo(filePath).isFile() || !file.open(QIODevice::ReadOnly)) {

@@ -13,7 +13,7 @@ public:
 
     void setRoot(const QString& root) { m_root = root; }
     const QString& root() const { return m_root; }
-    // `relativePath` is the part after "/storage/", still percent-encoded.
+    // `relativePath` is the decoded part after "/storage/".
     HttpReply serve(const QString& relativePath) const;
 
 private:
