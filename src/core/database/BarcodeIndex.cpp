@@ -84,105 +84,98 @@ QString joined(const QStringList& columns, const QString& pattern, const QString
     return parts.join(separator);
 }
 
+// Fragments over a row alias ("new", "old", "t"): the list function over the list columns, and whether
+// any of them holds a comma.
+QString listCall(const QStringList& listColumns, const QString& row) {
+    return QLatin1String(kListFunction) + QLatin1Char('(') +
+           joined(listColumns, row + QStringLiteral(".$c"), QStringLiteral(", ")) + QLatin1Char(')');
+}
+
+QString hasList(const QStringList& listColumns, const QString& row) {
+    return QLatin1Char('(') +
+           joined(listColumns, QStringLiteral("instr(%1.$c, ',') > 0").arg(row), QStringLiteral(" OR ")) +
+           QLatin1Char(')');
+}
+
 } // namespace
 
-// One indexed table and the SQL that keeps its TEMP code table. `row` stands for the row alias in the
-// fragments ("new", "old", "t").
+// One indexed table, its TEMP code table and the SQL that keeps and reads it, prepared once.
 struct BarcodeIndex::Table {
-    QString name;
-    QString codes;
-    QStringList equalColumns;
-    QStringList listColumns;
-    std::optional<Row> (*literal)(Executor&, const QString&);
-    std::optional<Row> (*byId)(Executor&, qint64);
+    Table(const QString& table, const QString& codes, const QStringList& equalColumns,
+          const QStringList& listColumns, std::optional<Row> (*literalQuery)(Executor&, const QString&));
 
-    QString listCall(const QString& row) const {
-        return QLatin1String(kListFunction) + QLatin1Char('(') +
-               joined(listColumns, row + QStringLiteral(".$c"), QStringLiteral(", ")) + QLatin1Char(')');
-    }
-    QString hasList(const QString& row) const {
-        return QLatin1Char('(') +
-               joined(listColumns, QStringLiteral("instr(%1.$c, ',') > 0").arg(row), " OR ") +
-               QLatin1Char(')');
-    }
-    QString insertCodes(const QString& row) const {
-        return QStringLiteral(
-                   "INSERT OR IGNORE INTO %1 (code, row_id) SELECT value, %2.id FROM json_each(%3)")
-            .arg(codes, row, listCall(row));
-    }
-    QStringList installSql() const {
-        const QString trigger =
-            QStringLiteral("CREATE TEMP TRIGGER IF NOT EXISTS %1_%2 AFTER %3 ON main.%4 ");
-        const QString removeOld = QStringLiteral("DELETE FROM %1 WHERE row_id = old.id").arg(codes);
-        return {
-            QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS %1 (code TEXT NOT NULL, row_id INTEGER NOT NULL, "
-                           "PRIMARY KEY (code, row_id)) WITHOUT ROWID")
-                .arg(codes),
-            QStringLiteral("CREATE INDEX IF NOT EXISTS temp.%1_row_id ON %1 (row_id)").arg(codes),
-            QStringLiteral("DELETE FROM temp.%1").arg(codes),
-            trigger.arg(codes, QStringLiteral("insert"), QStringLiteral("INSERT"), name) +
-                QStringLiteral("WHEN ") + hasList(QStringLiteral("new")) + QStringLiteral(" BEGIN ") +
-                insertCodes(QStringLiteral("new")) + QStringLiteral("; END"),
-            trigger.arg(codes, QStringLiteral("delete"), QStringLiteral("DELETE"), name) +
-                QStringLiteral("WHEN ") + hasList(QStringLiteral("old")) + QStringLiteral(" BEGIN ") +
-                removeOld + QStringLiteral("; END"),
-            trigger.arg(codes, QStringLiteral("update"),
-                        QStringLiteral("UPDATE OF id, ") + listColumns.join(QStringLiteral(", ")), name) +
-                QStringLiteral("WHEN (old.id IS NOT new.id OR ") +
-                joined(listColumns, QStringLiteral("old.$c IS NOT new.$c"), QStringLiteral(" OR ")) +
-                QStringLiteral(") AND (") + hasList(QStringLiteral("old")) + QStringLiteral(" OR ") +
-                hasList(QStringLiteral("new")) + QStringLiteral(") BEGIN ") + removeOld +
-                QStringLiteral("; ") + insertCodes(QStringLiteral("new")) + QStringLiteral("; END"),
-        };
-    }
-    QString chunkEndSql() const {
-        return QStringLiteral("SELECT count(*) AS n, max(id) AS last FROM "
-                              "(SELECT id FROM main.%1 WHERE id > ? ORDER BY id LIMIT ?)")
-            .arg(name);
-    }
-    QString chunkInsertSql() const {
-        return QStringLiteral(
-                   "INSERT OR IGNORE INTO temp.%1 (code, row_id) SELECT j.value, t.id FROM main.%2 AS t, "
-                   "json_each(%3) AS j WHERE t.id > ? AND t.id <= ? AND %4")
-            .arg(codes, name, listCall(QStringLiteral("t")), hasList(QStringLiteral("t")));
-    }
-    QString lowestMatchSql() const {
-        QStringList candidates;
-        for (const QString& column : equalColumns) {
-            candidates << QStringLiteral("SELECT min(id) AS id FROM main.%1 WHERE %2 = ?1").arg(name, column);
-        }
-        candidates << QStringLiteral("SELECT min(row_id) FROM temp.%1 WHERE code = ?2").arg(codes);
-        return QStringLiteral("SELECT min(id) AS id FROM (") +
-               candidates.join(QStringLiteral(" UNION ALL ")) + QLatin1Char(')');
-    }
+    std::optional<Row> (*literal)(Executor&, const QString&);
+    QStringList installSql;
+    QString chunkEndSql;
+    QString chunkInsertSql;
+    QString matchSql; // the row with the lowest id among all candidates
 };
+
+BarcodeIndex::Table::Table(const QString& table, const QString& codes, const QStringList& equalColumns,
+                           const QStringList& listColumns,
+                           std::optional<Row> (*literalQuery)(Executor&, const QString&))
+    : literal(literalQuery) {
+    const QString insertNew =
+        QStringLiteral("INSERT OR IGNORE INTO %1 (code, row_id) SELECT value, new.id FROM json_each(%2)")
+            .arg(codes, listCall(listColumns, QStringLiteral("new")));
+    const QString removeOld = QStringLiteral("DELETE FROM %1 WHERE row_id = old.id").arg(codes);
+    const QString trigger =
+        QStringLiteral("CREATE TEMP TRIGGER IF NOT EXISTS %1_%2 AFTER %3 ON main.%4 WHEN ");
+    const QString listChanged =
+        QStringLiteral("(old.id IS NOT new.id OR ") +
+        joined(listColumns, QStringLiteral("old.$c IS NOT new.$c"), QStringLiteral(" OR ")) +
+        QStringLiteral(")");
+    const QString hadOrHasList = QLatin1Char('(') + hasList(listColumns, QStringLiteral("old")) +
+                                 QStringLiteral(" OR ") + hasList(listColumns, QStringLiteral("new")) +
+                                 QLatin1Char(')');
+    installSql = {
+        QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS %1 (code TEXT NOT NULL, row_id INTEGER NOT NULL, "
+                       "PRIMARY KEY (code, row_id)) WITHOUT ROWID")
+            .arg(codes),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS temp.%1_row_id ON %1 (row_id)").arg(codes),
+        QStringLiteral("DELETE FROM temp.%1").arg(codes),
+        trigger.arg(codes, QStringLiteral("insert"), QStringLiteral("INSERT"), table) +
+            hasList(listColumns, QStringLiteral("new")) + QStringLiteral(" BEGIN ") + insertNew +
+            QStringLiteral("; END"),
+        trigger.arg(codes, QStringLiteral("delete"), QStringLiteral("DELETE"), table) +
+            hasList(listColumns, QStringLiteral("old")) + QStringLiteral(" BEGIN ") + removeOld +
+            QStringLiteral("; END"),
+        trigger.arg(codes, QStringLiteral("update"),
+                    QStringLiteral("UPDATE OF id, ") + listColumns.join(QStringLiteral(", ")), table) +
+            listChanged + QStringLiteral(" AND ") + hadOrHasList + QStringLiteral(" BEGIN ") + removeOld +
+            QStringLiteral("; ") + insertNew + QStringLiteral("; END"),
+    };
+    chunkEndSql = QStringLiteral("SELECT count(*) AS n, max(id) AS last FROM "
+                                 "(SELECT id FROM main.%1 WHERE id > ? ORDER BY id LIMIT ?)")
+                      .arg(table);
+    chunkInsertSql = QStringLiteral("INSERT OR IGNORE INTO temp.%1 (code, row_id) SELECT j.value, t.id FROM "
+                                    "main.%2 AS t, json_each(%3) AS j WHERE t.id > ? AND t.id <= ? AND %4")
+                         .arg(codes, table, listCall(listColumns, QStringLiteral("t")),
+                              hasList(listColumns, QStringLiteral("t")));
+    QStringList candidates;
+    for (const QString& column : equalColumns) {
+        candidates << QStringLiteral("SELECT min(id) AS id FROM main.%1 WHERE %2 = ?1").arg(table, column);
+    }
+    candidates << QStringLiteral("SELECT min(row_id) FROM temp.%1 WHERE code = ?2").arg(codes);
+    matchSql = QStringLiteral("SELECT * FROM main.%1 WHERE id = (SELECT min(id) FROM (%2))")
+                   .arg(table, candidates.join(QStringLiteral(" UNION ALL ")));
+}
 
 namespace {
 
 const BarcodeIndex::Table& itemsTable() {
-    static const BarcodeIndex::Table table{SysItemsTable::tableName,
-                                           QStringLiteral("lookup_item_codes"),
+    static const BarcodeIndex::Table table(SysItemsTable::tableName, QStringLiteral("lookup_item_codes"),
                                            {QStringLiteral("barkod"), QStringLiteral("barkod2"),
                                             QStringLiteral("barkod3"), QStringLiteral("item_number")},
-                                           {QStringLiteral("barkod3")},
-                                           &SysItemsTable::getByBarcode,
-                                           &SysItemsTable::getItemById};
+                                           {QStringLiteral("barkod3")}, &SysItemsTable::getByBarcode);
     return table;
 }
 
-std::optional<Row> altBirimById(Executor& executor, qint64 id) {
-    auto rows =
-        executor.queryTable(SysItemsAltbirimlerTable::tableName, QStringLiteral("id = ?"), {id}, {}, 1);
-    return rows.empty() ? std::nullopt : std::optional<Row>(std::move(rows.front()));
-}
-
 const BarcodeIndex::Table& unitsTable() {
-    static const BarcodeIndex::Table table{SysItemsAltbirimlerTable::tableName,
-                                           QStringLiteral("lookup_unit_codes"),
-                                           {QStringLiteral("barkod"), QStringLiteral("barkod_kodu")},
-                                           {QStringLiteral("barkod"), QStringLiteral("barkod_kodu")},
-                                           &SysItemsAltbirimlerTable::getByBarcode,
-                                           &altBirimById};
+    static const BarcodeIndex::Table table(
+        SysItemsAltbirimlerTable::tableName, QStringLiteral("lookup_unit_codes"),
+        {QStringLiteral("barkod"), QStringLiteral("barkod_kodu")},
+        {QStringLiteral("barkod"), QStringLiteral("barkod_kodu")}, &SysItemsAltbirimlerTable::getByBarcode);
     return table;
 }
 
@@ -210,7 +203,7 @@ bool BarcodeIndex::install(Executor& executor) {
     }
     executor.execute(QStringLiteral("PRAGMA recursive_triggers = ON"));
     for (const Table* table : {&itemsTable(), &unitsTable()}) {
-        for (const QString& sql : table->installSql()) {
+        for (const QString& sql : table->installSql) {
             executor.execute(sql);
         }
     }
@@ -231,11 +224,11 @@ bool BarcodeIndex::buildStep(Executor& executor) {
 
 bool BarcodeIndex::step(Executor& executor, const Table& table, Progress& progress) const {
     const qint64 chunk = m_chunkRows;
-    const auto rows = executor.query(table.chunkEndSql(), {progress.doneUpTo, chunk});
+    const auto rows = executor.query(table.chunkEndSql, {progress.doneUpTo, chunk});
     const qint64 count = dbValueToInteger(rows.front().at(QStringLiteral("n"))).value_or(0);
     if (count > 0) {
         const qint64 last = *dbValueToInteger(rows.front().at(QStringLiteral("last")));
-        executor.execute(table.chunkInsertSql(), {progress.doneUpTo, last});
+        executor.execute(table.chunkInsertSql, {progress.doneUpTo, last});
         progress.doneUpTo = last;
     }
     // Rows added from here on, above the last id seen, are indexed by the triggers.
@@ -258,9 +251,8 @@ std::optional<Row> BarcodeIndex::find(Executor& executor, const Table& table, co
         return table.literal(executor, b);
     }
     const QString code = QString::fromUtf8(normalisedCode(b.toUtf8()));
-    const auto rows = executor.query(table.lowestMatchSql(), {b, code});
-    const auto id = rows.empty() ? std::nullopt : dbValueToInteger(rows.front().at(QStringLiteral("id")));
-    return id ? table.byId(executor, *id) : std::nullopt;
+    auto rows = executor.query(table.matchSql, {b, code});
+    return rows.empty() ? std::nullopt : std::optional<Row>(std::move(rows.front()));
 }
 
 } // namespace tavrin
