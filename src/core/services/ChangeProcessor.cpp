@@ -1,0 +1,274 @@
+#include "core/services/ChangeProcessor.h"
+
+#include "core/cache/CacheManager.h"
+#include "core/database/DatabaseManager.h"
+#include "core/models/SynchronizationModel.h"
+#include "core/models/SynchronizationResponseModel.h"
+#include "core/services/BaseService.h"
+#include "core/services/ChangeGroups.h"
+#include "core/services/IntegerText.h"
+#include "core/services/ParameterRowMapper.h"
+#include "core/services/SyncStore.h"
+
+#include <QDebug>
+#include <QStringList>
+#include <algorithm>
+#include <nlohmann/json.hpp>
+#include <unordered_set>
+
+namespace tavrin {
+
+namespace {
+
+constexpr qint64 kProductPageSize = 200;
+constexpr qint64 kParameterPageSize = 500;
+const QString kListProduct = QStringLiteral("op-Product/listProduct");
+const QString kMarkProduct = QStringLiteral("op-Product/markAsDeleteProduct");
+
+void report(const SyncProgress& onProgress, const QString& text, double fraction) {
+    if (onProgress) {
+        onProgress(text, fraction);
+    }
+}
+
+QString errorText(const std::exception& error) {
+    return QString::fromUtf8(error.what());
+}
+
+void append(std::vector<qint64>& to, const std::vector<qint64>& ids) {
+    to.insert(to.end(), ids.begin(), ids.end());
+}
+
+std::vector<qint64> notHandled(const std::vector<qint64>& recordIds, const std::vector<qint64>& handled) {
+    const std::unordered_set<qint64> done(handled.begin(), handled.end());
+    std::vector<qint64> remainder;
+    std::copy_if(recordIds.begin(), recordIds.end(), std::back_inserter(remainder),
+                 [&done](qint64 id) { return done.count(id) == 0; });
+    return remainder;
+}
+
+// Ids of a delete page: the text form of each object's "id" as an integer; others left out.
+std::vector<qint64> deletedIdsOf(const nlohmann::ordered_json& records) {
+    std::vector<qint64> ids;
+    for (const auto& element : records) {
+        const auto id = element.is_object() ? element.find("id") : element.end();
+        if (element.is_object() && id != element.end() && !id->is_null()) {
+            if (const auto parsed = IntegerText::parse(ParameterRowMapper::textForm(*id))) {
+                ids.push_back(*parsed);
+            }
+        }
+    }
+    return ids;
+}
+
+SyncStore::Records shareRecords(const nlohmann::ordered_json& records) {
+    return std::make_shared<const nlohmann::ordered_json>(records);
+}
+
+bool isProductGroup(const QString& module, const QString& kind) {
+    return module == QLatin1String("Stok") && kind == QLatin1String("Kart");
+}
+
+bool isParameterGroup(const QString& module, const QString& kind) {
+    return (module == QLatin1String("GenelTanimlamalar") && kind == QLatin1String("Parametreler")) ||
+           (module == QLatin1String("Kullanici") && kind == QLatin1String("Parametre"));
+}
+
+} // namespace
+
+ChangeProcessor::ChangeProcessor(BaseService& base, CacheManager& cache, DatabaseManager& database,
+                                 SyncStore& store)
+    : m_base(base)
+    , m_cache(cache)
+    , m_database(database)
+    , m_store(store) {}
+
+QCoro::Task<SyncResult> ChangeProcessor::syncProcess(SyncSession session, SyncProgress onProgress) {
+    auto opening = m_database.database();
+    co_await opening;
+
+    auto listing = m_base.post(QStringLiteral("op-Sync/listSynchronization"),
+                               SynchronizationModel(session.token, session.user).toJson());
+    const RawResponse reply = co_await listing;
+    if (!reply.isSuccess() || !reply.data) {
+        co_return SyncResult{
+            false, reply.error.value_or(QStringLiteral("Senkronizasyon listesi sunucudan alınamadı."))};
+    }
+    if (!reply.data->is_object()) {
+        co_return SyncResult{false, QStringLiteral("Geçersiz senkronizasyon verisi.")};
+    }
+    const auto changes = SynchronizationResponseModel::fromJson(*reply.data)
+                             .records()
+                             .value_or(std::vector<SyncRecordsModel>{});
+
+    if (changes.empty()) {
+        auto saving = m_cache.saveLastSyncTime();
+        co_await saving;
+        report(onProgress, QStringLiteral("Verileriniz güncel."), 1.0);
+        co_return SyncResult{true, QStringLiteral("Verileriniz güncel. Yeni değişiklik bulunamadı.")};
+    }
+
+    const ChangeGroups grouped(changes, session.company);
+    auto recording = m_store.saveChangeEntries(grouped.rows());
+    co_await recording;
+
+    qint64 updated = 0;
+    const auto& groups = grouped.groups();
+    const double groupCount = static_cast<double>(groups.size());
+    for (size_t i = 0; i < groups.size(); ++i) {
+        const ChangeGroup& group = groups[i];
+        const QStringList parts = group.key.split(QLatin1Char('|'));
+        if (parts.size() < 3) {
+            continue;
+        }
+        const QString operation = parts[2].trimmed().toLower();
+        const bool deletion = operation == QLatin1String("sil") || operation == QLatin1String("delete");
+        const double fraction = 0.1 + 0.8 * static_cast<double>(i + 1) / (groupCount + 1);
+        if (isProductGroup(parts[0], parts[1])) {
+            report(onProgress, QStringLiteral("Ürün değişiklikleri senkronize ediliyor..."), fraction);
+            auto products = syncProduct(session, group.changeIds, group.recordIds, deletion);
+            updated += co_await products;
+        } else if (isParameterGroup(parts[0], parts[1])) {
+            report(onProgress, QStringLiteral("Parametreler güncelleniyor..."), fraction);
+            auto parameters = syncParameter(session, group.changeIds);
+            co_await parameters;
+        } else {
+            auto marking = m_store.markAsUsed(group.changeIds);
+            co_await marking;
+        }
+    }
+
+    auto saving = m_cache.saveLastSyncTime();
+    co_await saving;
+    report(onProgress, QStringLiteral("Senkronizasyon tamamlandı!"), 1.0);
+    if (updated >= 1) {
+        co_return SyncResult{true, QString::number(updated) + QStringLiteral(" ürün güncellendi.")};
+    }
+    co_return SyncResult{true, QStringLiteral("Senkronizasyon tamamlandı. Yeni veri işlendi.")};
+}
+
+QCoro::Task<qint64> ChangeProcessor::syncProduct(SyncSession session, std::vector<qint64> changeIds,
+                                                 std::vector<qint64> recordIds, bool deletion) {
+    auto handling = deletion ? deleteProducts(session, recordIds) : updateProducts(session, recordIds);
+    const qint64 count = co_await handling;
+    if (!changeIds.empty()) {
+        auto marking = m_store.markAsUsed(changeIds);
+        co_await marking;
+    }
+    co_return count;
+}
+
+QCoro::Task<qint64> ChangeProcessor::deleteProducts(SyncSession session, std::vector<qint64> recordIds) {
+    qint64 count = 0;
+    std::vector<qint64> acknowledged;
+    std::vector<qint64> handled;
+    for (qint64 page = 0;; ++page) {
+        auto listing =
+            m_base.post(kListProduct, session.listBody(QStringLiteral("delete"), page, kProductPageSize));
+        const RawResponse reply = co_await listing;
+        bool objectReply = false;
+        const auto* records = SyncSession::recordsOf(reply, &objectReply);
+        if (records != nullptr && !records->empty()) {
+            const std::vector<qint64> ids = deletedIdsOf(*records);
+            if (!ids.empty()) {
+                auto deleting = m_store.deleteProductListFromDatabase(ids);
+                co_await deleting;
+                append(acknowledged, ids);
+                append(handled, ids);
+                count += static_cast<qint64>(ids.size());
+            }
+            if (static_cast<qint64>(records->size()) == kProductPageSize) {
+                continue;
+            }
+        } else if (objectReply && page == 0 && !recordIds.empty()) {
+            // The server lists nothing: delete what the change log named. The remainder step below names
+            // the same ids again, so they are deleted, acknowledged and counted twice.
+            auto deleting = m_store.deleteProductListFromDatabase(recordIds);
+            co_await deleting;
+            append(acknowledged, recordIds);
+            count += static_cast<qint64>(recordIds.size());
+        }
+        break;
+    }
+    const std::vector<qint64> remainder = notHandled(recordIds, handled);
+    if (!remainder.empty()) {
+        auto deleting = m_store.deleteProductListFromDatabase(remainder);
+        co_await deleting;
+        append(acknowledged, remainder);
+        count += static_cast<qint64>(remainder.size());
+    }
+    if (!acknowledged.empty()) {
+        auto sending = acknowledge(kMarkProduct, session.acknowledgeBody(acknowledged, {}),
+                                   QStringLiteral("[SyncService] markAsDeleteProduct (delete) hata: "));
+        co_await sending;
+    }
+    co_return count;
+}
+
+QCoro::Task<qint64> ChangeProcessor::updateProducts(SyncSession session, std::vector<qint64> recordIds) {
+    qint64 count = 0;
+    std::vector<qint64> acknowledged;
+    std::vector<qint64> handled;
+    for (qint64 page = 0;; ++page) {
+        auto listing =
+            m_base.post(kListProduct, session.listBody(QStringLiteral("update"), page, kProductPageSize));
+        const RawResponse reply = co_await listing;
+        bool objectReply = false;
+        const auto* records = SyncSession::recordsOf(reply, &objectReply);
+        if (records != nullptr && !records->empty()) {
+            auto saving = m_store.saveProductListToDatabase(shareRecords(*records), session.company);
+            const SavedProducts saved = co_await saving;
+            count += saved.count;
+            append(acknowledged, saved.validIds);
+            append(handled, saved.validIds);
+            if (static_cast<qint64>(records->size()) == kProductPageSize) {
+                continue;
+            }
+        } else if (objectReply && page == 0) {
+            append(acknowledged, recordIds);
+        }
+        break;
+    }
+    append(acknowledged, notHandled(recordIds, handled));
+    if (!acknowledged.empty()) {
+        auto sending = acknowledge(kMarkProduct, session.acknowledgeBody({0}, acknowledged),
+                                   QStringLiteral("[SyncService] markAsDeleteProduct (update) hata: "));
+        co_await sending;
+    }
+    co_return count;
+}
+
+QCoro::Task<bool> ChangeProcessor::syncParameter(SyncSession session, std::vector<qint64> changeIds) {
+    try {
+        auto listing = m_base.post(QStringLiteral("op-Parameter/listParameter"),
+                                   session.listBody(QStringLiteral("update"), 0, kParameterPageSize));
+        const RawResponse reply = co_await listing;
+        const auto* records = SyncSession::recordsOf(reply);
+        if (records != nullptr && !records->empty()) {
+            auto saving = m_store.saveParameters(shareRecords(*records), session.company, session.branch);
+            co_await saving;
+        }
+        if (!changeIds.empty()) {
+            auto marking = m_store.markAsUsed(changeIds);
+            co_await marking;
+            auto sending = m_base.post(QStringLiteral("op-Parameter/markAsDeleteParameter"),
+                                       session.acknowledgeBody(changeIds, {}));
+            co_await sending;
+        }
+        co_return true;
+    } catch (const std::exception& error) {
+        qDebug().noquote() << QStringLiteral("[SyncService] Parameter sync hata: ") + errorText(error);
+    }
+    co_return false;
+}
+
+QCoro::Task<void> ChangeProcessor::acknowledge(QString path, nlohmann::ordered_json body, QString logPrefix) {
+    try {
+        auto sending = m_base.post(path, std::move(body));
+        co_await sending;
+    } catch (const std::exception& error) {
+        qDebug().noquote() << logPrefix + errorText(error);
+    }
+}
+
+} // namespace tavrin

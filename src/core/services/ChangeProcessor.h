@@ -1,0 +1,44 @@
+#pragma once
+
+#include "core/models/SyncResult.h"
+#include "core/services/SyncSession.h"
+
+#include <QCoroTask>
+#include <vector>
+
+namespace tavrin {
+
+class BaseService;
+class CacheManager;
+class DatabaseManager;
+class SyncStore;
+struct ChangeGroup;
+
+// The incremental run: reads the server's change log, records it in sys_sync, and works through the groups
+// of changes (product updates and deletions, parameter changes, the rest only marked used), acknowledging
+// what it applied.
+class ChangeProcessor {
+public:
+    ChangeProcessor(BaseService& base, CacheManager& cache, DatabaseManager& database, SyncStore& store);
+
+    // Refusals of the change list come back as a failed result; database and record-reading errors throw.
+    QCoro::Task<SyncResult> syncProcess(SyncSession session, SyncProgress onProgress);
+
+private:
+    // The number of products written or deleted.
+    QCoro::Task<qint64> syncProduct(SyncSession session, std::vector<qint64> changeIds,
+                                    std::vector<qint64> recordIds, bool deletion);
+    QCoro::Task<qint64> deleteProducts(SyncSession session, std::vector<qint64> recordIds);
+    QCoro::Task<qint64> updateProducts(SyncSession session, std::vector<qint64> recordIds);
+    // False when it failed; the run goes on either way.
+    QCoro::Task<bool> syncParameter(SyncSession session, std::vector<qint64> changeIds);
+    // Posts an acknowledgement; its reply is not read and a failure only reaches the debug log.
+    QCoro::Task<void> acknowledge(QString path, nlohmann::ordered_json body, QString logPrefix);
+
+    BaseService& m_base;
+    CacheManager& m_cache;
+    DatabaseManager& m_database;
+    SyncStore& m_store;
+};
+
+} // namespace tavrin

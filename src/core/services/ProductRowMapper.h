@@ -1,0 +1,25 @@
+#pragma once
+
+#include "core/database/DbValue.h"
+
+#include <QDateTime>
+#include <optional>
+
+namespace tavrin {
+
+class ProductRecordsModel;
+class ProductAltBirimModel;
+
+// Turns the server's product and alternate-unit records into local rows (sys_items, sys_items_altbirimler).
+class ProductRowMapper {
+public:
+    // The record must carry an "id". firmaid falls back to `company`; edit_datetime is `writtenAt`.
+    static Row productRow(const ProductRecordsModel& product, qint64 company, const QDateTime& writtenAt);
+    // None when the unit's "id" is absent or not an integer text.
+    static std::optional<Row> altBirimRow(const ProductAltBirimModel& unit, qint64 itemId, qint64 company);
+    // Local time without zone: 2026-12-15T11:48:49.123 (microseconds would follow only when not zero,
+    // and QDateTime has none).
+    static QString editDatetime(const QDateTime& writtenAt);
+};
+
+} // namespace tavrin

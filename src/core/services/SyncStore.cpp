@@ -1,0 +1,107 @@
+#include "core/services/SyncStore.h"
+
+#include "core/database/DatabaseManager.h"
+#include "core/database/tables/SysItemsAltbirimlerTable.h"
+#include "core/database/tables/SysItemsTable.h"
+#include "core/database/tables/SysParametrelerTable.h"
+#include "core/database/tables/SysSyncTable.h"
+#include "core/models/ProductRecordsModel.h"
+#include "core/services/ParameterRowMapper.h"
+#include "core/services/ProductRowMapper.h"
+
+#include <QDateTime>
+#include <nlohmann/json.hpp>
+
+namespace tavrin {
+
+namespace {
+
+std::vector<ProductRecordsModel> readProducts(const nlohmann::ordered_json& records) {
+    std::vector<ProductRecordsModel> products;
+    products.reserve(records.size());
+    for (const auto& element : records) {
+        if (element.is_object()) {
+            products.push_back(ProductRecordsModel::fromJson(element));
+        }
+    }
+    return products;
+}
+
+void writeProduct(Executor& executor, const ProductRecordsModel& product, qint64 company) {
+    const auto stored = SysItemsTable::getItemByVexaId(executor, *product.id());
+    const auto localId = stored ? presentValue(*stored, QStringLiteral("id")) : std::nullopt;
+    const auto itemId = localId ? dbValueToInteger(*localId) : std::nullopt;
+    if (!itemId) {
+        return;
+    }
+    SysItemsAltbirimlerTable::deleteByItemId(executor, *itemId);
+    for (const ProductAltBirimModel& unit :
+         product.altbirim().value_or(std::vector<ProductAltBirimModel>{})) {
+        if (const auto row = ProductRowMapper::altBirimRow(unit, *itemId, company)) {
+            SysItemsAltbirimlerTable::upsertAltBirim(executor, *row);
+        }
+    }
+}
+
+} // namespace
+
+SyncStore::SyncStore(DatabaseManager& database)
+    : m_database(database) {}
+
+QCoro::Task<SavedProducts> SyncStore::saveProductListToDatabase(Records records, qint64 company) {
+    auto saving = m_database.transaction([records, company](Executor& executor) {
+        SavedProducts saved;
+        const QDateTime writtenAt = QDateTime::currentDateTime();
+        for (const ProductRecordsModel& product : readProducts(*records)) {
+            if (!product.id()) {
+                continue;
+            }
+            if (*product.id() >= 1) {
+                saved.validIds.push_back(*product.id());
+            }
+            SysItemsTable::upsertItem(executor, ProductRowMapper::productRow(product, company, writtenAt));
+            ++saved.count;
+            writeProduct(executor, product, company);
+        }
+        return saved;
+    });
+    co_return co_await saving;
+}
+
+QCoro::Task<void> SyncStore::deleteProductListFromDatabase(std::vector<qint64> ids) {
+    auto deleting = m_database.transaction([ids](Executor& executor) {
+        for (qint64 id : ids) {
+            SysItemsTable::deleteItemByVexaId(executor, id);
+        }
+    });
+    co_await deleting;
+}
+
+QCoro::Task<void> SyncStore::saveParameters(Records records, qint64 company, std::optional<qint64> branch) {
+    auto saving = m_database.transaction([records, company, branch](Executor& executor) {
+        for (const auto& element : *records) {
+            if (element.is_object()) {
+                SysParametrelerTable::upsertParametre(
+                    executor, ParameterRowMapper::parameterRow(element, company, branch));
+            }
+        }
+    });
+    co_await saving;
+}
+
+QCoro::Task<void> SyncStore::saveChangeEntries(std::vector<Row> rows) {
+    auto saving = m_database.run([rows](Executor& executor) {
+        for (const Row& row : rows) {
+            SysSyncTable::upsertSysSyncByVexaId(executor, row);
+        }
+    });
+    co_await saving;
+}
+
+QCoro::Task<void> SyncStore::markAsUsed(std::vector<qint64> changeIds) {
+    auto marking = m_database.run(
+        [changeIds](Executor& executor) { SysSyncTable::markMultipleAsUsed(executor, changeIds); });
+    co_await marking;
+}
+
+} // namespace tavrin

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "core/database/DbValue.h"
+
+#include <QCoroTask>
+#include <memory>
+#include <nlohmann/json_fwd.hpp>
+#include <optional>
+#include <vector>
+
+namespace tavrin {
+
+class DatabaseManager;
+
+// What one product page left in the database.
+struct SavedProducts {
+    qint64 count = 0;             // product rows written
+    std::vector<qint64> validIds; // server ids of the products read whose id is 1 or more
+};
+
+// The synchronization's writes. Records are read and mapped on the database worker, so a page of products
+// never holds the UI thread for its JSON reading and row mapping.
+class SyncStore {
+public:
+    using Records = std::shared_ptr<const nlohmann::ordered_json>;
+
+    explicit SyncStore(DatabaseManager& database);
+
+    // One transaction: every JSON-object element of `records` is read as a product (an unreadable one
+    // throws and nothing of the page is written), then each with an id is written with its alternate
+    // units, which replace the stored ones.
+    QCoro::Task<SavedProducts> saveProductListToDatabase(Records records, qint64 company);
+    // One transaction; each product goes with its alternate units.
+    QCoro::Task<void> deleteProductListFromDatabase(std::vector<qint64> ids);
+    // One transaction over the JSON-object elements of `records`.
+    QCoro::Task<void> saveParameters(Records records, qint64 company, std::optional<qint64> branch);
+    // Change-log rows, each written on its own (no transaction).
+    QCoro::Task<void> saveChangeEntries(std::vector<Row> rows);
+    QCoro::Task<void> markAsUsed(std::vector<qint64> changeIds);
+
+private:
+    DatabaseManager& m_database;
+};
+
+} // namespace tavrin

@@ -1,0 +1,177 @@
+#include "AwaitTask.h"
+#include "SyncFixture.h"
+
+namespace tavrin::test {
+namespace {
+
+class ChangeProcessingTest : public SyncFixture {
+protected:
+    void SetUp() override {
+        SyncFixture::SetUp();
+        downloadEverything();
+    }
+    int addChange(int record, const std::string& modul, const std::string& tip, const std::string& tur) {
+        return server.state().changes.append(1, record > 0 ? std::to_string(record) : std::string(), modul,
+                                             tip, tur);
+    }
+    qint64 productCount() { return scalar("SELECT COUNT(*) FROM sys_items"); }
+};
+
+TEST_F(ChangeProcessingTest, EmptyChangeListMeansUpToDate) {
+    const SyncResult result = runSync();
+    EXPECT_EQ(result, (SyncResult{true, "Verileriniz güncel. Yeni değişiklik bulunamadı."}));
+    ASSERT_EQ(progress.size(), 2u);
+    EXPECT_EQ(progress[0], (std::pair<QString, double>{"Değişiklikler kontrol ediliyor...", 0.1}));
+    EXPECT_EQ(progress[1], (std::pair<QString, double>{"Verileriniz güncel.", 1.0}));
+    EXPECT_EQ(sentTo("op-Sync/listSynchronization").at(0)["limit"], 10000);
+}
+
+TEST_F(ChangeProcessingTest, ChangeListFailuresFailTheRunButStillRecordTheSyncInfo) {
+    struct Case {
+        const char* name;
+        int status;
+        QByteArray body;
+        QString message;
+    } cases[] = {
+        {"refused", 502, {}, "Bad Gateway"},
+        {"no body", 200, {}, "Senkronizasyon listesi sunucudan alınamadı."},
+        {"not an object", 200, "[1,2]", "Geçersiz senkronizasyon verisi."},
+    };
+    for (const Case& c : cases) {
+        awaitTask(cache->deleteAll());
+        awaitTask(cache->saveToken("x"));
+        awaitTask(cache->saveFirmaAndSube(1, {}, {}, {}));
+        answerWith("op-Sync/listSynchronization", c.status, c.body);
+        ::testing::internal::CaptureStderr();
+        EXPECT_EQ(runSync(), (SyncResult{false, c.message})) << c.name;
+        ::testing::internal::GetCapturedStderr();
+        EXPECT_TRUE(cache->getLastSyncTime()) << c.name;
+        EXPECT_EQ(productCount(), 400) << c.name;
+    }
+}
+
+TEST_F(ChangeProcessingTest, ThreeGroupsReportTheirFractionsAndCountTheProducts) {
+    server.state().products.upsert(nlohmann::ordered_json{{"id", 3}, {"name", "Yeni Ad"}}, 1);
+    addChange(3, "Stok", "Kart", "update");
+    nlohmann::ordered_json parameter = {{"id", 1}, {"firmaid", 1}, {"kod", "6-6"}, {"deger", "3"}};
+    server.state().parameters.upsert(parameter);
+    addChange(1, "GenelTanimlamalar", "Parametreler", "update");
+    server.state().products.remove(5);
+    addChange(5, "Stok", "Kart", "sil");
+
+    const SyncResult result = runSync();
+    ASSERT_TRUE(result.success) << result.message.toStdString();
+    EXPECT_EQ(result.message, "400 ürün güncellendi."); // 399 rewritten by the update list + 1 deleted
+
+    std::vector<double> fractions;
+    for (const auto& [text, fraction] : progress) {
+        fractions.push_back(fraction);
+    }
+    EXPECT_EQ(progress[1].first, "Ürün değişiklikleri senkronize ediliyor...");
+    EXPECT_EQ(progress[2].first, "Parametreler güncelleniyor...");
+    EXPECT_EQ(progress[3].first, "Ürün değişiklikleri senkronize ediliyor...");
+    ASSERT_EQ(fractions.size(), 5u);
+    EXPECT_DOUBLE_EQ(fractions[1], 0.3);
+    EXPECT_DOUBLE_EQ(fractions[2], 0.5);
+    EXPECT_DOUBLE_EQ(fractions[3], 0.7);
+    EXPECT_EQ(progress[4], (std::pair<QString, double>{"Senkronizasyon tamamlandı!", 1.0}));
+
+    EXPECT_EQ(rows("SELECT name FROM sys_items WHERE vexa_id = 3").at(0).at("name"),
+              DbValue(QString("Yeni Ad")));
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM sys_items WHERE vexa_id = 5"), 0);
+    EXPECT_EQ(scalar("SELECT deger FROM sys_parametreler WHERE kod = '6-6' AND firmaid = 1"), 3);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM sys_sync WHERE is_used = '1'"), 3);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM sys_sync WHERE is_entegrated = '0'"), 3);
+    EXPECT_EQ(sentTo("op-Parameter/markAsDeleteParameter").size(), 1u);
+    // Everything acknowledged: the next run finds nothing.
+    EXPECT_EQ(runSync().message, "Verileriniz güncel. Yeni değişiklik bulunamadı.");
+    EXPECT_EQ(cache->getLastSyncTime().has_value(), true);
+}
+
+TEST_F(ChangeProcessingTest, DeletionKindsDifferingInCaseFormTwoGroupsBothDeleting) {
+    for (int id : {7, 8}) {
+        server.state().products.remove(id);
+    }
+    addChange(7, "Stok", "Kart", "SIL");
+    addChange(8, "Stok", "Kart", " Delete ");
+    const SyncResult result = runSync();
+    EXPECT_TRUE(result.success) << result.message.toStdString();
+    EXPECT_EQ(productCount(), 398);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM sys_items WHERE vexa_id IN (7, 8)"), 0);
+    const auto lists = sentTo("op-Product/listProduct");
+    ASSERT_EQ(lists.size(), 2u); // one list call per group
+    const auto acks = sentTo("op-Product/markAsDeleteProduct");
+    ASSERT_EQ(acks.size(), 2u);
+    for (size_t i = 0; i < 2; ++i) {
+        EXPECT_EQ(lists[i]["type"], "delete");
+        EXPECT_EQ(acks[i]["other_ids"], nlohmann::ordered_json::array());
+        EXPECT_FALSE(acks[i]["deleted_ids"].empty());
+    }
+}
+
+TEST_F(ChangeProcessingTest, ProductGroupWhoseListIsEmptyFallsBackOnTheChangeLogIds) {
+    struct Case {
+        const char* tur;
+        int record;
+        QString message;
+        qint64 productsLeft;
+        const char* ackKey;
+        nlohmann::ordered_json otherKeyValue;
+    } cases[] = {
+        // Deleted through the fallback and again as the remainder: listed and counted twice.
+        {"sil", 9, "2 ürün güncellendi.", 399, "deleted_ids", nlohmann::ordered_json::array()},
+        {"update", 10, "Senkronizasyon tamamlandı. Yeni veri işlendi.", 399, "other_ids", {0}},
+    };
+    for (const Case& c : cases) {
+        server.state().requestLog.clear();
+        addChange(c.record, "Stok", "Kart", c.tur);
+        answerWith("op-Product/listProduct", 200, R"({"status":"success","records":[]})");
+        const SyncResult result = runSync();
+        EXPECT_EQ(result, (SyncResult{true, c.message})) << c.tur;
+        EXPECT_EQ(productCount(), c.productsLeft) << c.tur;
+        const auto acks = sentTo("op-Product/markAsDeleteProduct");
+        ASSERT_EQ(acks.size(), 1u) << c.tur;
+        EXPECT_EQ(acks[0][c.ackKey], nlohmann::ordered_json::array({c.record, c.record})) << c.tur;
+        const char* otherKey = std::string(c.ackKey) == "deleted_ids" ? "other_ids" : "deleted_ids";
+        EXPECT_EQ(acks[0][otherKey], c.otherKeyValue) << c.tur;
+    }
+}
+
+TEST_F(ChangeProcessingTest, OddEntriesAreSkippedOrOnlyMarkedUsed) {
+    answerWith("op-Sync/listSynchronization", 200, R"({"status":"success","records":[
+        {"id":"abc","record_id":"4","modul":"Stok","tip":"Kart","tur":"sil"},
+        {"id":" 41 ","record_id":"","modul":"Cari","tip":"Kart","tur":"update"},
+        {"id":"42","firmaid":"9","record_id":"x","modul":"Stok","tip":"kart","tur":"sil"},
+        {"id":"43"}]})");
+    const SyncResult result = runSync();
+    EXPECT_EQ(result, (SyncResult{true, "Senkronizasyon tamamlandı. Yeni veri işlendi."}));
+    EXPECT_EQ(productCount(), 400);
+    EXPECT_TRUE(sentTo("op-Product/listProduct").empty());
+    const auto stored =
+        rows("SELECT vexa_id, firmaid, record_id, modul, tip, tur, is_used FROM sys_sync ORDER BY vexa_id");
+    ASSERT_EQ(stored.size(), 3u);
+    EXPECT_EQ(stored[0].at("vexa_id"), DbValue(qint64(41)));
+    EXPECT_EQ(stored[0].at("firmaid"), DbValue(QString("1")));
+    EXPECT_EQ(stored[0].at("record_id"), DbValue(QString("")));
+    EXPECT_EQ(stored[1].at("firmaid"), DbValue(QString("9")));
+    EXPECT_EQ(stored[2].at("modul"), DbValue(QString("")));
+    for (const Row& row : stored) {
+        EXPECT_EQ(row.at("is_used"), DbValue(QString("1")));
+    }
+}
+
+TEST_F(ChangeProcessingTest, UnreachableProductListStillAcknowledgesAndMarks) {
+    addChange(11, "Stok", "Kart", "update");
+    answerWith("op-Product/listProduct", 500, {});
+    ::testing::internal::CaptureStderr();
+    const SyncResult result = runSync();
+    ::testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(result.success);
+    const auto acks = sentTo("op-Product/markAsDeleteProduct");
+    ASSERT_EQ(acks.size(), 1u);
+    EXPECT_EQ(acks[0]["other_ids"], nlohmann::ordered_json::array({11}));
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM sys_sync WHERE is_used = '1'"), 1);
+}
+
+} // namespace
+} // namespace tavrin::test

@@ -1,0 +1,134 @@
+#include "AwaitTask.h"
+#include "SyncFixture.h"
+
+namespace tavrin::test {
+namespace {
+
+using FullDownloadTest = SyncFixture;
+using Progress = std::vector<std::pair<QString, double>>;
+
+TEST_F(FullDownloadTest, FourHundredProductsTakeThreeRequestsAndReportEveryPage) {
+    const SyncResult result = runSync(false); // empty product table: a full run without forcing
+    EXPECT_EQ(result, (SyncResult{true, "400 ürün başarıyla indirildi."}));
+
+    const auto pages = sentTo("op-Product/listProduct");
+    ASSERT_EQ(pages.size(), 3u);
+    for (int page = 0; page < 3; ++page) {
+        EXPECT_EQ(pages[page]["page"], page);
+        EXPECT_EQ(pages[page]["offset"], 200);
+        EXPECT_EQ(pages[page]["type"], "update");
+        EXPECT_EQ(pages[page]["subeid"], 1);
+    }
+    ASSERT_EQ(sentTo("op-Parameter/listParameter").size(), 1u);
+    EXPECT_EQ(sentTo("op-Parameter/listParameter")[0]["offset"], 500);
+
+    const Progress expected{{"İlk kurulum yapılıyor, parametreler indiriliyor...", 0.05},
+                            {"Ürünler indiriliyor...", 0.15},
+                            {"200 ürün indirildi (Sayfa: 1)...", 0.15},
+                            {"400 ürün indirildi (Sayfa: 2)...", 0.2},
+                            {"Senkronizasyon tamamlandı!", 1.0}};
+    ASSERT_EQ(progress.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(progress[i].first, expected[i].first);
+        EXPECT_DOUBLE_EQ(progress[i].second, expected[i].second);
+    }
+
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM sys_items"), 400);
+    EXPECT_GT(scalar("SELECT COUNT(*) FROM sys_items_altbirimler"), 0);
+    EXPECT_GT(scalar("SELECT COUNT(*) FROM sys_parametreler WHERE firmaid = 1 AND subeid = '1'"), 0);
+    EXPECT_TRUE(cache->getLastSyncTime());
+    EXPECT_FALSE(sync->isSyncing());
+}
+
+TEST_F(FullDownloadTest, ForcedRunOverStoredProductsUpdatesInPlace) {
+    downloadEverything();
+    const auto before = rows("SELECT id, vexa_id FROM sys_items ORDER BY vexa_id LIMIT 3");
+    EXPECT_EQ(runSync(true).message, "400 ürün başarıyla indirildi.");
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM sys_items"), 400);
+    EXPECT_EQ(rows("SELECT id, vexa_id FROM sys_items ORDER BY vexa_id LIMIT 3"), before);
+    EXPECT_EQ(sentTo("op-Sync/listSynchronization").size(), 0u);
+}
+
+TEST_F(FullDownloadTest, RefusedFirstPageFailsTheRunAndKeepsParameters) {
+    struct Case {
+        const char* name;
+        int status;
+        QByteArray body;
+        QString message;
+    } cases[] = {
+        {"refused with a reason phrase", 503, R"({"message":"bakımda"})",
+         "Senkronizasyon sırasında hata oluştu: Exception: Service Unavailable"},
+        {"good status without a body", 200, "",
+         "Senkronizasyon sırasında hata oluştu: Exception: Sunucudan ürünler alınamadı"},
+    };
+    for (const Case& c : cases) {
+        answerWith("op-Product/listProduct", c.status, c.body);
+        ::testing::internal::CaptureStderr();
+        const SyncResult result = runSync(true);
+        ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(result, (SyncResult{false, c.message})) << c.name;
+        EXPECT_EQ(scalar("SELECT COUNT(*) FROM sys_items"), 0) << c.name;
+        EXPECT_GT(scalar("SELECT COUNT(*) FROM sys_parametreler"), 0) << c.name;
+        EXPECT_FALSE(cache->getLastSyncTime()) << c.name;
+        EXPECT_FALSE(sync->isSyncing()) << c.name;
+    }
+}
+
+TEST_F(FullDownloadTest, EmptyFirstPageIsASuccessWithNoProducts) {
+    answerWith("op-Product/listProduct", 200, R"({"records":[]})");
+    EXPECT_EQ(runSync(true), (SyncResult{true, "0 ürün başarıyla indirildi."}));
+    EXPECT_TRUE(cache->getLastSyncTime());
+}
+
+TEST_F(FullDownloadTest, RefusedLaterPageKeepsWhatCameBefore) {
+    // The refusal is armed once the first page is stored, so only page 1 meets it.
+    bool armed = false;
+    progress.clear();
+    ::testing::internal::CaptureStderr();
+    const SyncResult result = awaitTask(sync->syncAll(true, [&](const QString& text, double) {
+        if (!armed && text.startsWith("200 ürün")) {
+            answerWith("op-Product/listProduct", 500, {});
+            armed = true;
+        }
+    }));
+    ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(result, (SyncResult{true, "200 ürün başarıyla indirildi."}));
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM sys_items"), 200);
+}
+
+TEST_F(FullDownloadTest, UnreadableProductFailsTheRunWithoutWritingItsPage) {
+    answerWith("op-Product/listProduct", 200,
+               R"({"records":[{"id":1,"name":"Su"},{"id":2,"sales_price":5}]})");
+    ::testing::internal::CaptureStderr();
+    const SyncResult result = runSync(true);
+    const std::string log = ::testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(result.success);
+    EXPECT_TRUE(result.message.startsWith("Senkronizasyon sırasında hata oluştu: "))
+        << result.message.toStdString();
+    EXPECT_TRUE(result.message.contains("sales_price")) << result.message.toStdString();
+    EXPECT_NE(log.find("[SyncService] Hata: "), std::string::npos);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM sys_items"), 0);
+}
+
+TEST_F(FullDownloadTest, ParameterElementsMapCodeAndValueAndSkipNonObjects) {
+    answerWith("op-Parameter/listParameter", 200,
+               R"({"records":[{"id":"7","code":"9-9","value":3,"aciklama":null}, 5,
+                              {"id":5.0,"kod":"6-6","deger":"2","aciklama":"Seviye"}]})");
+    runSync(true);
+    const auto stored =
+        rows("SELECT vexa_id, kod, deger, aciklama, subeid FROM sys_parametreler ORDER BY kod DESC");
+    ASSERT_EQ(stored.size(), 2u);
+    EXPECT_EQ(stored[0], (Row{{"vexa_id", qint64(7)},
+                              {"kod", QString("9-9")},
+                              {"deger", QString("3")},
+                              {"aciklama", DbValue()},
+                              {"subeid", QString("1")}}));
+    EXPECT_EQ(stored[1], (Row{{"vexa_id", DbValue()},
+                              {"kod", QString("6-6")},
+                              {"deger", QString("2")},
+                              {"aciklama", QString("Seviye")},
+                              {"subeid", QString("1")}}));
+}
+
+} // namespace
+} // namespace tavrin::test

@@ -1,0 +1,69 @@
+#include "AwaitTask.h"
+#include "SyncFixture.h"
+
+#include <QTest>
+
+namespace tavrin::test {
+namespace {
+
+using SyncRunsTest = SyncFixture;
+
+TEST_F(SyncRunsTest, SecondRunWhileOneIsUnderWayIsRefusedAtOnce) {
+    auto first = sync->syncAll(true);
+    EXPECT_TRUE(sync->isSyncing());
+    const SyncResult second = awaitTask(sync->syncAll());
+    EXPECT_EQ(second, (SyncResult{false, "Senkronizasyon zaten çalışıyor."}));
+    EXPECT_EQ(awaitTask(std::move(first)).message, "400 ürün başarıyla indirildi.");
+    EXPECT_FALSE(sync->isSyncing());
+    EXPECT_EQ(sentTo("op-Product/listProduct").size(), 3u); // the refused run sent nothing
+}
+
+TEST_F(SyncRunsTest, MissingSessionStopsBeforeAnything) {
+    struct Case {
+        const char* name;
+        bool token;
+        bool company;
+    } cases[] = {{"no token", false, true}, {"no company", true, false}};
+    for (const Case& c : cases) {
+        awaitTask(cache->deleteAll());
+        if (c.token) {
+            awaitTask(cache->saveToken("t"));
+        }
+        if (c.company) {
+            awaitTask(cache->saveFirmaAndSube(1, {}, {}, {}));
+        }
+        server.state().requestLog.clear();
+        EXPECT_EQ(runSync(true), (SyncResult{false, "Oturum bilgisi bulunamadı. Lütfen giriş yapın."}))
+            << c.name;
+        EXPECT_TRUE(server.state().requestLog.empty()) << c.name;
+        EXPECT_FALSE(sync->isSyncing()) << c.name;
+    }
+}
+
+TEST_F(SyncRunsTest, PeriodicTicksEvery120SecondsAndSkipsWhileARunIsUnderWay) {
+    std::vector<SyncResult> completed;
+    sync->startPeriodicSync([&completed](const SyncResult& r) { completed.push_back(r); });
+    scheduler.advance(std::chrono::seconds(119));
+    EXPECT_TRUE(server.state().requestLog.empty()) << "no tick before 120 s";
+
+    auto manual = sync->syncAll(true);
+    scheduler.advance(std::chrono::seconds(1)); // tick during the manual run
+    awaitTask(std::move(manual));
+    EXPECT_TRUE(completed.empty());
+    EXPECT_EQ(sentTo("op-Product/listProduct").size(), 3u);
+
+    scheduler.advance(std::chrono::seconds(120));
+    ASSERT_TRUE(QTest::qWaitFor([&completed] { return !completed.empty(); }, 15000));
+    ASSERT_EQ(completed.size(), 1u);
+    EXPECT_EQ(completed[0], (SyncResult{true, "Verileriniz güncel. Yeni değişiklik bulunamadı."}));
+
+    sync->stopPeriodicSync();
+    EXPECT_EQ(scheduler.activeCount(), 0);
+    // Starting again replaces the timer rather than adding one.
+    sync->startPeriodicSync({});
+    sync->startPeriodicSync({});
+    EXPECT_EQ(scheduler.activeCount(), 1);
+}
+
+} // namespace
+} // namespace tavrin::test

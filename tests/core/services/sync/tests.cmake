@@ -1,0 +1,4 @@
+# The synchronization tests run the development back office in-process, on the test's own event loop.
+if(TARGET test_core_services_sync AND TARGET tavrin_backoffice_lib)
+    target_link_libraries(test_core_services_sync PRIVATE tavrin_backoffice_lib)
+endif()
