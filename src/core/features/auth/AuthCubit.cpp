@@ -1,0 +1,179 @@
+#include "core/features/auth/AuthCubit.h"
+
+#include "core/cache/CacheManager.h"
+#include "core/database/DatabaseManager.h"
+#include "core/services/AuthService.h"
+#include "core/services/SyncService.h"
+
+#include <QDebug>
+
+namespace tavrin {
+
+namespace {
+
+bool isGoodStatus(const std::optional<int>& status) {
+    return status && *status >= 200 && *status <= 299;
+}
+
+std::optional<SubeModel> firstBranch(const FirmalarModel& company) {
+    if (!company.sube() || company.sube()->empty()) {
+        return std::nullopt;
+    }
+    return company.sube()->front();
+}
+
+// The first present of the record's message, the envelope's error and the fixed text.
+template <typename Record> QString failureText(const BaseResponseModel<Record>& reply, const char* fallback) {
+    if (reply.data && reply.data->message()) {
+        return *reply.data->message();
+    }
+    return reply.error.value_or(QString::fromUtf8(fallback));
+}
+
+} // namespace
+
+AuthCubit::AuthCubit()
+    : AuthCubit(AuthService::instance(), CacheManager::instance(), DatabaseManager::instance(),
+                SyncService::instance()) {}
+
+AuthCubit::AuthCubit(AuthService& auth, CacheManager& cache, DatabaseManager& database, SyncService& sync)
+    : Cubit<AuthState>(AuthState())
+    , m_auth(auth)
+    , m_cache(cache)
+    , m_database(database)
+    , m_sync(sync) {}
+
+void AuthCubit::publishError(const QString& message) {
+    publish(state().copyWith({.status = AuthStatus::error, .errorMessage = message}));
+}
+
+void AuthCubit::checkAuthStatus() {
+    if (m_cache.isLoggedIn()) {
+        publish(state().copyWith({.status = AuthStatus::authenticated, .isOfflineReady = true}));
+    } else {
+        publish(state().copyWith({.status = AuthStatus::unauthenticated}));
+    }
+}
+
+QCoro::Task<void> AuthCubit::login(QString username, QString password) {
+    publish(state().copyWith({.status = AuthStatus::loading}));
+
+    auto signingIn = m_auth.login(username, password);
+    const auto login = co_await signingIn;
+    if (!isGoodStatus(login.statusCode) || login.error || !login.data || !login.data->token()) {
+        publishError(failureText(login, "Giriş yapılamadı. Bilgilerinizi kontrol ediniz."));
+        co_return;
+    }
+
+    auto listing = m_auth.preLogin(username, password);
+    const auto pre = co_await listing;
+    if (!isGoodStatus(pre.statusCode) || pre.error || !pre.data) {
+        publishError(failureText(pre, "Firma ve şube bilgileri alınamadı."));
+        co_return;
+    }
+    const std::vector<FirmalarModel> companies = pre.data->firmalar().value_or(std::vector<FirmalarModel>{});
+    if (companies.empty()) {
+        publishError(QStringLiteral("Kullanıcıya atanmış firma bulunamadı."));
+        co_return;
+    }
+    const FirmalarModel& first = companies.front();
+    if (companies.size() == 1 && (!first.sube() || first.sube()->size() <= 1)) {
+        auto finishing = saveSelectionAndFinish(first, firstBranch(first));
+        co_await finishing;
+        co_return;
+    }
+    publish(state().copyWith({.status = AuthStatus::selectBranch,
+                              .firms = companies,
+                              .selectedFirma = first,
+                              .selectedSube = firstBranch(first)}));
+}
+
+void AuthCubit::selectFirma(FirmalarModel company) {
+    const auto branch = firstBranch(company);
+    publish(state().copyWith({.selectedFirma = std::move(company), .selectedSube = branch}));
+}
+
+void AuthCubit::selectSube(SubeModel branch) {
+    publish(state().copyWith({.selectedSube = std::move(branch)}));
+}
+
+QCoro::Task<void> AuthCubit::confirmSelection() {
+    if (!state().selectedFirma()) {
+        publishError(QStringLiteral("Lütfen bir firma seçiniz."));
+        co_return;
+    }
+    auto finishing = saveSelectionAndFinish(*state().selectedFirma(), state().selectedSube());
+    co_await finishing;
+}
+
+QCoro::Task<void> AuthCubit::saveSelectionAndFinish(FirmalarModel company, std::optional<SubeModel> branch) {
+    const auto branchId = branch ? branch->id() : std::nullopt;
+    const auto branchLabel = branch ? (branch->sube() ? branch->sube() : branch->name()) : std::nullopt;
+    auto saving = m_cache.saveFirmaAndSube(company.id(), company.name(), branchId, branchLabel);
+    co_await saving;
+    publish(state().copyWith({.status = AuthStatus::initialSetup,
+                              .selectedFirma = company,
+                              .selectedSube = branch,
+                              .setupProgressText = QStringLiteral("İlk kurulum başlatılıyor..."),
+                              .setupProgress = 0.05}));
+    try {
+        auto syncing = m_sync.syncAll(true, [this](const QString& text, double fraction) {
+            publish(state().copyWith(
+                {.status = AuthStatus::initialSetup, .setupProgressText = text, .setupProgress = fraction}));
+        });
+        const SyncResult result = co_await syncing;
+        if (!result.success) {
+            publishError(QStringLiteral("İlk kurulum tamamlanamadı: ") + result.message);
+            co_return;
+        }
+        publish(state().copyWith({.status = AuthStatus::authenticated,
+                                  .selectedFirma = company,
+                                  .selectedSube = branch,
+                                  .isOfflineReady = true}));
+    } catch (const std::exception& error) {
+        publishError(QStringLiteral("İlk kurulum sırasında hata oluştu: ") + QString::fromUtf8(error.what()));
+    }
+}
+
+QCoro::Task<void> AuthCubit::logout() {
+    auto signingOut = m_auth.logout();
+    co_await signingOut;
+    publish(AuthState::signedOut());
+}
+
+QCoro::Task<bool> AuthCubit::resetUserAndData(bool forceLocal) {
+    try {
+        if (!forceLocal) {
+            auto resetting = m_auth.resetUser();
+            const RawResponse reply = co_await resetting;
+            if (!isGoodStatus(reply.statusCode) || reply.error) {
+                qDebug().noquote() << QStringLiteral("[AuthCubit] resetUser API çağrısı başarısız: ") +
+                                          reply.error.value_or(QStringLiteral("null"));
+                co_return false;
+            }
+        }
+        auto wiping = wipeAndSignOut();
+        co_await wiping;
+        co_return true;
+    } catch (const std::exception& error) {
+        qDebug().noquote() << QStringLiteral("[AuthCubit] resetUserAndData hata: ") +
+                                  QString::fromUtf8(error.what());
+        if (!forceLocal) {
+            co_return false;
+        }
+    }
+    // A forced reset tries the local wipe once more; an error now reaches the caller.
+    auto wiping = wipeAndSignOut();
+    co_await wiping;
+    co_return true;
+}
+
+QCoro::Task<void> AuthCubit::wipeAndSignOut() {
+    auto clearing = m_database.clearAllTables();
+    co_await clearing;
+    auto deleting = m_cache.deleteAll();
+    co_await deleting;
+    publish(AuthState::signedOut());
+}
+
+} // namespace tavrin

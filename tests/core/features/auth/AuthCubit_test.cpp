@@ -1,0 +1,233 @@
+#include "AwaitTask.h"
+#include "BackofficeServer.h"
+#include "BackofficeState.h"
+#include "ManualScheduler.h"
+#include "core/cache/CacheManager.h"
+#include "core/database/DatabaseManager.h"
+#include "core/database/Executor.h"
+#include "core/features/auth/AuthCubit.h"
+#include "core/services/AuthService.h"
+#include "core/services/BaseService.h"
+#include "core/services/SyncService.h"
+
+#include <QFile>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+namespace tavrin::test {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+// A terminal with its own preferences, database and clock, signing in against the development back office
+// whose "demo" user may work for the companies a test chooses.
+class AuthCubitTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        cache = std::make_unique<CacheManager>(home.filePath("prefs"));
+        awaitTask(cache->init());
+        db = std::make_unique<DatabaseManager>(home.filePath("tavrin.db"));
+    }
+
+    void startServer(std::vector<int> demoCompanies) {
+        QFile sample(BackofficeServer::defaultCatalogPath());
+        ASSERT_TRUE(sample.open(QIODevice::ReadOnly));
+        Json catalog = Json::parse(sample.readAll().toStdString());
+        catalog["users"][0]["firmalar"] = demoCompanies;
+        const QString path = home.filePath("catalog.json");
+        QFile out(path);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(QByteArray::fromStdString(catalog.dump()));
+        out.close();
+        server = std::make_unique<BackofficeServer>();
+        server->loadCatalog(path, QStringLiteral(TAVRIN_BACKOFFICE_SAMPLE_DIR "/storage"));
+        ASSERT_NE(server->listenOnLoopback(0), 0);
+        useServerAt(server->baseUrl().toString());
+    }
+
+    void useServerAt(const QString& url) {
+        cubit.reset();
+        sync.reset();
+        auth.reset();
+        base = std::make_unique<BaseService>(DeploymentConfig{url, url, "0", {}}, *cache);
+        base->setTimeoutsForTesting(std::chrono::seconds(5), std::chrono::seconds(10));
+        auth = std::make_unique<AuthService>(*base, *cache, [] { return DeviceInfo{"dev-1", "Kasa 1"}; });
+        sync = std::make_unique<SyncService>(*base, *cache, *db, scheduler);
+        cubit = std::make_unique<AuthCubit>(*auth, *cache, *db, *sync);
+        cubit->listen([this](const AuthState& s) { seen.push_back(s); });
+    }
+
+    qint64 productCount() {
+        auto counting = db->getTotalProductsCount();
+        return awaitTask(std::move(counting));
+    }
+
+    QTemporaryDir home;
+    std::unique_ptr<BackofficeServer> server;
+    ManualScheduler scheduler;
+    std::unique_ptr<CacheManager> cache;
+    std::unique_ptr<DatabaseManager> db;
+    std::unique_ptr<BaseService> base;
+    std::unique_ptr<AuthService> auth;
+    std::unique_ptr<SyncService> sync;
+    std::unique_ptr<AuthCubit> cubit;
+    std::vector<AuthState> seen;
+};
+
+TEST_F(AuthCubitTest, CopyWithAlwaysTakesTheErrorMessageAndKeepsTheRest) {
+    const AuthState failed =
+        AuthState().copyWith({.status = AuthStatus::error, .errorMessage = "x", .setupProgress = 0.4});
+    const AuthState next = failed.copyWith({.isOfflineReady = true});
+    EXPECT_EQ(next.status(), AuthStatus::error);
+    EXPECT_FALSE(next.errorMessage());
+    EXPECT_DOUBLE_EQ(next.setupProgress(), 0.4);
+    EXPECT_TRUE(next.isOfflineReady());
+    const AuthState chosen = next.copyWith({.selectedSube = SubeModel(1, "A", {})});
+    EXPECT_TRUE(chosen.copyWith({}).selectedSube());
+    EXPECT_FALSE(chosen.copyWith({.selectedSube = std::optional<SubeModel>()}).selectedSube());
+    EXPECT_EQ(AuthState::signedOut().status(), AuthStatus::unauthenticated);
+}
+
+TEST_F(AuthCubitTest, StoredSessionDecidesTheStartingStatus) {
+    startServer({1});
+    cubit->checkAuthStatus();
+    EXPECT_EQ(cubit->state().status(), AuthStatus::unauthenticated);
+    awaitTask(cache->saveToken("t"));
+    cubit->checkAuthStatus();
+    EXPECT_EQ(cubit->state().status(), AuthStatus::unauthenticated) << "token without a company";
+    awaitTask(cache->saveFirmaAndSube(1, "F", {}, {}));
+    cubit->checkAuthStatus();
+    EXPECT_EQ(cubit->state().status(), AuthStatus::authenticated);
+    EXPECT_TRUE(cubit->state().isOfflineReady());
+}
+
+TEST_F(AuthCubitTest, OneCompanyWithoutBranchesSetsUpAtOnceAndLeavesTheStoredBranch) {
+    startServer({3});
+    awaitTask(cache->saveFirmaAndSube(9, "Eski", 5, "Eski Şube"));
+    awaitTask(cubit->login("demo", "demo1234"), 60000);
+
+    const AuthState& done = cubit->state();
+    ASSERT_EQ(done.status(), AuthStatus::authenticated) << done.errorMessage().value_or("").toStdString();
+    EXPECT_TRUE(done.isOfflineReady());
+    EXPECT_EQ(done.selectedFirma()->id(), 3);
+    EXPECT_FALSE(done.selectedSube());
+    EXPECT_EQ(cache->getFirmaId(), 3);
+    EXPECT_EQ(cache->getSubeId(), 5);
+
+    ASSERT_GE(seen.size(), 4u);
+    EXPECT_EQ(seen[0].status(), AuthStatus::loading);
+    EXPECT_EQ(seen[1].status(), AuthStatus::initialSetup);
+    EXPECT_EQ(seen[1].setupProgressText(), "İlk kurulum başlatılıyor...");
+    EXPECT_DOUBLE_EQ(seen[1].setupProgress(), 0.05);
+    EXPECT_EQ(seen[seen.size() - 2].setupProgressText(), "Senkronizasyon tamamlandı!");
+    EXPECT_DOUBLE_EQ(seen[seen.size() - 2].setupProgress(), 1.0);
+}
+
+TEST_F(AuthCubitTest, SeveralChoicesAskForASelection) {
+    struct Case {
+        const char* name;
+        std::vector<int> companies;
+        size_t firms;
+        std::optional<qint64> firstBranch;
+    } cases[] = {{"one company with two branches", {2}, 1, 2}, {"two companies", {2, 3}, 2, 2}};
+    for (const Case& c : cases) {
+        startServer(c.companies);
+        awaitTask(cubit->login("demo", "demo1234"));
+        const AuthState& s = cubit->state();
+        ASSERT_EQ(s.status(), AuthStatus::selectBranch) << c.name;
+        EXPECT_EQ(s.firms().size(), c.firms) << c.name;
+        EXPECT_EQ(s.selectedFirma()->id(), c.companies[0]) << c.name;
+        EXPECT_EQ(s.selectedSube()->id(), c.firstBranch) << c.name;
+        EXPECT_EQ(productCount(), 0) << c.name;
+    }
+    // The second company has no branch: choosing it clears the branch choice.
+    cubit->selectFirma(cubit->state().firms()[1]);
+    EXPECT_EQ(cubit->state().status(), AuthStatus::selectBranch);
+    EXPECT_FALSE(cubit->state().selectedSube());
+    cubit->selectFirma(cubit->state().firms()[0]);
+    cubit->selectSube(cubit->state().firms()[0].sube()->at(1));
+    awaitTask(cubit->confirmSelection(), 60000);
+    EXPECT_EQ(cubit->state().status(), AuthStatus::authenticated);
+    EXPECT_EQ(cache->getSubeId(), 3);
+    EXPECT_EQ(cache->getSubeName(), "Keçiören Şubesi");
+    EXPECT_GT(productCount(), 0);
+}
+
+TEST_F(AuthCubitTest, FailuresEndInErrorWithTheirMessage) {
+    startServer({1});
+    ::testing::internal::CaptureStderr();
+    awaitTask(cubit->login("demo", "yanlış"));
+    EXPECT_EQ(cubit->state().status(), AuthStatus::error);
+    EXPECT_EQ(cubit->state().errorMessage(), "Kullanıcı adı veya şifre hatalı.");
+
+    FaultRule refused;
+    refused.path = "op-Product/listProduct";
+    refused.action = FaultAction::Status;
+    refused.status = 500;
+    server->state().faults.add(refused);
+    awaitTask(cubit->login("demo", "demo1234"));
+    EXPECT_EQ(cubit->state().status(), AuthStatus::error);
+    EXPECT_EQ(cubit->state().errorMessage(),
+              "İlk kurulum tamamlanamadı: Senkronizasyon sırasında hata oluştu: "
+              "Exception: Internal Server Error");
+    EXPECT_TRUE(cache->isLoggedIn()) << "token and company stay stored";
+
+    AuthCubit fresh(*auth, *cache, *db, *sync);
+    awaitTask(fresh.confirmSelection());
+    EXPECT_EQ(fresh.state().status(), AuthStatus::error);
+    EXPECT_EQ(fresh.state().errorMessage(), "Lütfen bir firma seçiniz.");
+
+    startServer({});
+    awaitTask(cubit->login("demo", "demo1234"));
+    EXPECT_EQ(cubit->state().errorMessage(), "Kullanıcıya atanmış firma bulunamadı.");
+    ::testing::internal::GetCapturedStderr();
+}
+
+TEST_F(AuthCubitTest, ResetNeedsTheServerUnlessForcedLocal) {
+    startServer({1});
+    awaitTask(cubit->login("demo", "demo1234"), 60000);
+    ASSERT_EQ(cubit->state().status(), AuthStatus::authenticated);
+    ASSERT_GT(productCount(), 0);
+
+    QTcpServer probe;
+    ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
+    const QString unreachable = QStringLiteral("http://127.0.0.1:%1").arg(probe.serverPort());
+    probe.close();
+    useServerAt(unreachable);
+    cubit->checkAuthStatus();
+
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(awaitTask(cubit->resetUserAndData()));
+    const std::string log = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("[AuthCubit] resetUser API çağrısı başarısız: "), std::string::npos) << log;
+    EXPECT_GT(productCount(), 0);
+    EXPECT_TRUE(cache->isLoggedIn());
+    EXPECT_EQ(cubit->state().status(), AuthStatus::authenticated);
+
+    EXPECT_TRUE(awaitTask(cubit->resetUserAndData(true)));
+    EXPECT_EQ(productCount(), 0);
+    EXPECT_FALSE(cache->isLoggedIn());
+    EXPECT_FALSE(cache->getSavedUsername());
+    EXPECT_EQ(cubit->state(), AuthState::signedOut());
+}
+
+TEST_F(AuthCubitTest, ServerResetWipesAndLogoutKeepsTheCredentials) {
+    startServer({1});
+    awaitTask(cubit->login("demo", "demo1234"), 60000);
+    awaitTask(cubit->logout());
+    EXPECT_EQ(cubit->state(), AuthState::signedOut());
+    EXPECT_FALSE(cache->isLoggedIn());
+    EXPECT_EQ(cache->getSavedUsername(), "demo");
+    EXPECT_GT(productCount(), 0);
+
+    awaitTask(cubit->login("demo", "demo1234"), 60000);
+    EXPECT_TRUE(awaitTask(cubit->resetUserAndData()));
+    EXPECT_EQ(productCount(), 0);
+    EXPECT_FALSE(cache->getSavedUsername());
+    EXPECT_EQ(cubit->state().status(), AuthStatus::unauthenticated);
+}
+
+} // namespace
+} // namespace tavrin::test
