@@ -1,0 +1,33 @@
+#include "LookupJson.h"
+
+#include "core/models/ProductLookupResult.h"
+
+#include <nlohmann/json.hpp>
+
+namespace tavrin {
+
+std::string LookupJson::line(const std::optional<ProductLookupResult>& result) {
+    if (!result) {
+        return "null";
+    }
+    nlohmann::ordered_json units = nlohmann::ordered_json::array();
+    for (const AltBirimDisplayInfo& unit : result->altBirimler()) {
+        units.push_back({{"altBirim", unit.altBirim().toStdString()},
+                         {"price", unit.price()},
+                         {"currency", unit.currency().toStdString()}});
+    }
+    const nlohmann::ordered_json object = {
+        {"name", result->name().toStdString()},
+        {"barkod", result->barkod().toStdString()},
+        {"price", result->price()},
+        {"currency", result->currency().toStdString()},
+        {"unit", result->unit().toStdString()},
+        {"imageUrl", result->imageUrl() ? nlohmann::ordered_json(result->imageUrl()->toStdString())
+                                        : nlohmann::ordered_json()},
+        {"formattedPrice", result->formattedPrice().toStdString()},
+        {"altBirimler", units},
+    };
+    return object.dump();
+}
+
+} // namespace tavrin

@@ -1,0 +1,324 @@
+#include "Tavrinctl.h"
+
+#include "LookupJson.h"
+#include "TerminalProgressBar.h"
+#include "core/cache/CacheManager.h"
+#include "core/database/DatabaseManager.h"
+#include "core/features/auth/AuthCubit.h"
+#include "core/services/SyncService.h"
+
+#include <QCommandLineParser>
+#include <QTextStream>
+#include <cstdio>
+
+namespace tavrin {
+
+namespace {
+
+void printLine(const QString& text) {
+    std::printf("%s\n", text.toUtf8().constData());
+    std::fflush(stdout);
+}
+
+QString branchLabel(const SubeModel& branch) {
+    return branch.sube().value_or(branch.name().value_or(QString()));
+}
+
+// "company 2 Anadolu Market (branch 2 Çankaya, branch 3 Keçiören); company 3 Ege (no branch)".
+QString offered(const std::vector<FirmalarModel>& firms) {
+    QStringList companies;
+    for (const FirmalarModel& firm : firms) {
+        QStringList branches;
+        for (const SubeModel& branch : firm.sube().value_or(std::vector<SubeModel>{})) {
+            branches << QStringLiteral("branch %1 %2").arg(branch.id().value_or(0)).arg(branchLabel(branch));
+        }
+        companies << QStringLiteral("company %1 %2 (%3)")
+                         .arg(firm.id().value_or(0))
+                         .arg(firm.name().value_or(QString()), branches.isEmpty()
+                                                                   ? QStringLiteral("no branch")
+                                                                   : branches.join(QStringLiteral(", ")));
+    }
+    return companies.join(QStringLiteral("; "));
+}
+
+std::optional<qint64> idOption(const QString& text) {
+    bool ok = false;
+    const qint64 id = text.toLongLong(&ok);
+    return ok ? std::optional<qint64>(id) : std::nullopt;
+}
+
+QCoro::Task<void> loadPreferences() {
+    CacheManager& cache = CacheManager::instance();
+    if (!cache.isLoaded()) {
+        auto loading = cache.init();
+        co_await loading;
+    }
+}
+
+} // namespace
+
+Tavrinctl::Tavrinctl(QStringList arguments)
+    : m_arguments(std::move(arguments)) {}
+
+QString Tavrinctl::usage() {
+    return QStringLiteral(
+        "Usage: tavrinctl <command> [options]\n"
+        "Commands:\n"
+        "  signin --user U --password P [--firm ID] [--branch ID]   sign the terminal in and download "
+        "everything\n"
+        "  sync [--full]                                            one synchronization run\n"
+        "  lookup BARCODE...                                        one JSON line per barcode (null: not "
+        "found)\n"
+        "  status                                                   session, product count, last "
+        "synchronization\n"
+        "  reset [--local]                                          wipe the terminal (with --local: without "
+        "the "
+        "server)\n"
+        "Each command takes --help. The back office comes from TAVRIN_API_URL or the deployment config "
+        "file.");
+}
+
+int Tavrinctl::fail(const QString& reason) {
+    std::fprintf(stderr, "tavrinctl: %s\n", reason.simplified().toUtf8().constData());
+    return 1;
+}
+
+bool Tavrinctl::parse(QCommandLineParser& parser, const QString& command, const QStringList& args,
+                      int* exitCode) {
+    parser.addHelpOption();
+    if (!parser.parse(QStringList{QStringLiteral("tavrinctl ") + command} + args)) {
+        *exitCode = fail(parser.errorText());
+        return false;
+    }
+    if (parser.isSet(QStringLiteral("help"))) {
+        printLine(parser.helpText());
+        *exitCode = 0;
+        return false;
+    }
+    return true;
+}
+
+QCoro::Task<int> Tavrinctl::run() {
+    if (m_arguments.isEmpty() || m_arguments.front() == QLatin1String("--help") ||
+        m_arguments.front() == QLatin1String("-h")) {
+        printLine(usage());
+        co_return m_arguments.isEmpty() ? 2 : 0;
+    }
+    const QString command = m_arguments.takeFirst();
+    auto loading = loadPreferences();
+    co_await loading;
+    if (command == QLatin1String("signin")) {
+        auto running = signin(m_arguments);
+        co_return co_await running;
+    }
+    if (command == QLatin1String("sync")) {
+        auto running = sync(m_arguments);
+        co_return co_await running;
+    }
+    if (command == QLatin1String("lookup")) {
+        auto running = lookup(m_arguments);
+        co_return co_await running;
+    }
+    if (command == QLatin1String("status")) {
+        auto running = status(m_arguments);
+        co_return co_await running;
+    }
+    if (command == QLatin1String("reset")) {
+        auto running = reset(m_arguments);
+        co_return co_await running;
+    }
+    co_return fail(QStringLiteral("unknown command \"%1\" (see tavrinctl --help)").arg(command));
+}
+
+QCoro::Task<int> Tavrinctl::signin(QStringList args) {
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Signs the terminal in and runs the first full download. "
+                                                    "A password of \"-\" is read from standard input."));
+    parser.addOptions({{QStringLiteral("user"), QStringLiteral("User name."), QStringLiteral("U")},
+                       {QStringLiteral("password"), QStringLiteral("Password, or - for standard input."),
+                        QStringLiteral("P")},
+                       {QStringLiteral("firm"), QStringLiteral("Company id, when the user has a choice."),
+                        QStringLiteral("ID")},
+                       {QStringLiteral("branch"), QStringLiteral("Branch id, when the company has a choice."),
+                        QStringLiteral("ID")}});
+    int exitCode = 0;
+    if (!parse(parser, QStringLiteral("signin"), args, &exitCode)) {
+        co_return exitCode;
+    }
+    const QString user = parser.value(QStringLiteral("user")).trimmed();
+    QString password = parser.value(QStringLiteral("password"));
+    if (password == QLatin1String("-")) {
+        password = QTextStream(stdin).readLine();
+    }
+    password = password.trimmed();
+    if (user.isEmpty() || password.isEmpty()) {
+        co_return fail(QStringLiteral("signin needs --user and --password"));
+    }
+
+    AuthCubit cubit;
+    TerminalProgressBar bar;
+    cubit.listen([&bar](const AuthState& state) {
+        if (state.status() == AuthStatus::initialSetup) {
+            bar.update(state.setupProgressText().value_or(QString()), state.setupProgress());
+        }
+    });
+    auto signingIn = cubit.login(user, password);
+    co_await signingIn;
+    if (cubit.state().status() == AuthStatus::selectBranch) {
+        if (const auto reason =
+                choose(cubit, parser.value(QStringLiteral("firm")), parser.value(QStringLiteral("branch")))) {
+            co_return fail(*reason);
+        }
+        auto confirming = cubit.confirmSelection();
+        co_await confirming;
+    }
+    bar.finish();
+    const AuthState& done = cubit.state();
+    if (done.status() != AuthStatus::authenticated) {
+        co_return fail(done.errorMessage().value_or(QStringLiteral("sign-in did not finish")));
+    }
+    printLine(QStringLiteral("Signed in: company %1 %2, branch %3")
+                  .arg(done.selectedFirma()->id().value_or(0))
+                  .arg(done.selectedFirma()->name().value_or(QString()),
+                       done.selectedSube() ? branchLabel(*done.selectedSube()) : QStringLiteral("none")));
+    co_return 0;
+}
+
+std::optional<QString> Tavrinctl::choose(AuthCubit& cubit, const QString& firm, const QString& branch) {
+    const auto& firms = cubit.state().firms();
+    const auto firmId = idOption(firm);
+    const auto company = std::find_if(
+        firms.begin(), firms.end(), [&firmId](const FirmalarModel& f) { return firmId && f.id() == firmId; });
+    if (company == firms.end()) {
+        return (firm.isEmpty() ? QStringLiteral("choose a company with --firm: ")
+                               : QStringLiteral("company %1 is not offered: ").arg(firm)) +
+               offered(firms);
+    }
+    cubit.selectFirma(*company);
+    const auto branches = company->sube().value_or(std::vector<SubeModel>{});
+    if (branch.isEmpty()) {
+        return branches.size() > 1
+                   ? std::optional<QString>(QStringLiteral("choose a branch with --branch: ") +
+                                            offered({*company}))
+                   : std::nullopt;
+    }
+    const auto branchId = idOption(branch);
+    const auto chosen = std::find_if(branches.begin(), branches.end(), [&branchId](const SubeModel& b) {
+        return branchId && b.id() == branchId;
+    });
+    if (chosen == branches.end()) {
+        return QStringLiteral("branch %1 is not offered: ").arg(branch) + offered({*company});
+    }
+    cubit.selectSube(*chosen);
+    return std::nullopt;
+}
+
+QCoro::Task<int> Tavrinctl::sync(QStringList args) {
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Runs one synchronization with the back office."));
+    parser.addOption({QStringLiteral("full"), QStringLiteral("Download everything again.")});
+    int exitCode = 0;
+    if (!parse(parser, QStringLiteral("sync"), args, &exitCode)) {
+        co_return exitCode;
+    }
+    TerminalProgressBar bar;
+    auto syncing = SyncService::instance().syncAll(
+        parser.isSet(QStringLiteral("full")),
+        [&bar](const QString& text, double fraction) { bar.update(text, fraction); });
+    const SyncResult result = co_await syncing;
+    bar.finish();
+    if (!result.success) {
+        co_return fail(result.message);
+    }
+    printLine(result.message);
+    co_return 0;
+}
+
+QCoro::Task<int> Tavrinctl::lookup(QStringList args) {
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("Looks barcodes up in the local database as the kiosk does; one JSON line each."));
+    parser.addPositionalArgument(QStringLiteral("barcode"), QStringLiteral("Barcodes to look up."),
+                                 QStringLiteral("BARCODE..."));
+    int exitCode = 0;
+    if (!parse(parser, QStringLiteral("lookup"), args, &exitCode)) {
+        co_return exitCode;
+    }
+    const QStringList barcodes = parser.positionalArguments();
+    if (barcodes.isEmpty()) {
+        co_return fail(QStringLiteral("lookup needs at least one barcode"));
+    }
+    try {
+        for (const QString& barcode : barcodes) {
+            auto searching = DatabaseManager::instance().searchByBarcode(barcode);
+            const auto found = co_await searching;
+            std::printf("%s\n", LookupJson::line(found).c_str());
+        }
+    } catch (const std::exception& error) {
+        co_return fail(QString::fromUtf8(error.what()));
+    }
+    std::fflush(stdout);
+    co_return 0;
+}
+
+QCoro::Task<int> Tavrinctl::status(QStringList args) {
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("Shows the session and the state of the local database."));
+    int exitCode = 0;
+    if (!parse(parser, QStringLiteral("status"), args, &exitCode)) {
+        co_return exitCode;
+    }
+    const CacheManager& cache = CacheManager::instance();
+    const QString none = QStringLiteral("-");
+    qint64 products = 0;
+    try {
+        auto counting = DatabaseManager::instance().getTotalProductsCount();
+        products = co_await counting;
+    } catch (const std::exception& error) {
+        co_return fail(QString::fromUtf8(error.what()));
+    }
+    const auto lastSync = cache.getLastSyncTime();
+    auto idAndName = [&none](std::optional<qint64> id, std::optional<QString> name) {
+        return id ? QStringLiteral("%1 %2").arg(*id).arg(name.value_or(QString())).trimmed() : none;
+    };
+    printLine(QStringLiteral("signed in: %1")
+                  .arg(cache.isLoggedIn() ? QStringLiteral("yes") : QStringLiteral("no")));
+    printLine(QStringLiteral("user: %1 (id %2)")
+                  .arg(cache.getSavedUsername().value_or(none), cache.getUserId().value_or(none)));
+    printLine(QStringLiteral("company: %1").arg(idAndName(cache.getFirmaId(), cache.getFirmaName())));
+    printLine(QStringLiteral("branch: %1").arg(idAndName(cache.getSubeId(), cache.getSubeName())));
+    printLine(QStringLiteral("products: %1").arg(products));
+    printLine(QStringLiteral("last synchronization: %1")
+                  .arg(lastSync ? lastSync->toString(QStringLiteral("dd.MM.yyyy HH:mm")) : none));
+    co_return 0;
+}
+
+QCoro::Task<int> Tavrinctl::reset(QStringList args) {
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("Resets the user on the server, then wipes the local database and preferences."));
+    parser.addOption(
+        {QStringLiteral("local"), QStringLiteral("Wipe locally even when the server cannot be reached.")});
+    int exitCode = 0;
+    if (!parse(parser, QStringLiteral("reset"), args, &exitCode)) {
+        co_return exitCode;
+    }
+    AuthCubit cubit;
+    bool wiped = false;
+    try {
+        auto resetting = cubit.resetUserAndData(parser.isSet(QStringLiteral("local")));
+        wiped = co_await resetting;
+    } catch (const std::exception& error) {
+        co_return fail(QString::fromUtf8(error.what()));
+    }
+    if (!wiped) {
+        co_return fail(
+            QStringLiteral("the server did not confirm the reset; nothing was wiped (use --local to wipe "
+                           "this terminal anyway)"));
+    }
+    printLine(QStringLiteral("Terminal reset: local database and preferences wiped."));
+    co_return 0;
+}
+
+} // namespace tavrin
