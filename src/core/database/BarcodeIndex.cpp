@@ -76,6 +76,12 @@ bool indexAnswersExactly(const QString& barcode) {
            !barcode.contains(QChar(0));
 }
 
+void executeAll(Executor& executor, const QStringList& statements) {
+    for (const QString& sql : statements) {
+        executor.execute(sql);
+    }
+}
+
 QString joined(const QStringList& columns, const QString& pattern, const QString& separator) {
     QStringList parts;
     for (const QString& column : columns) {
@@ -105,7 +111,9 @@ struct BarcodeIndex::Table {
           const QStringList& listColumns, std::optional<Row> (*literalQuery)(Executor&, const QString&));
 
     std::optional<Row> (*literal)(Executor&, const QString&);
-    QStringList installSql;
+    QStringList createSql;  // code table and its row index
+    QStringList triggerSql; // the three triggers on the indexed table
+    QStringList detachSql;  // triggers dropped, code table emptied
     QString chunkEndSql;
     QString chunkInsertSql;
     QString matchSql; // the row with the lowest id among all candidates
@@ -128,12 +136,14 @@ BarcodeIndex::Table::Table(const QString& table, const QString& codes, const QSt
     const QString hadOrHasList = QLatin1Char('(') + hasList(listColumns, QStringLiteral("old")) +
                                  QStringLiteral(" OR ") + hasList(listColumns, QStringLiteral("new")) +
                                  QLatin1Char(')');
-    installSql = {
+    const QString triggerName = QStringLiteral("temp.%1_%2");
+    createSql = {
         QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS %1 (code TEXT NOT NULL, row_id INTEGER NOT NULL, "
                        "PRIMARY KEY (code, row_id)) WITHOUT ROWID")
             .arg(codes),
         QStringLiteral("CREATE INDEX IF NOT EXISTS temp.%1_row_id ON %1 (row_id)").arg(codes),
-        QStringLiteral("DELETE FROM temp.%1").arg(codes),
+    };
+    triggerSql = {
         trigger.arg(codes, QStringLiteral("insert"), QStringLiteral("INSERT"), table) +
             hasList(listColumns, QStringLiteral("new")) + QStringLiteral(" BEGIN ") + insertNew +
             QStringLiteral("; END"),
@@ -145,6 +155,10 @@ BarcodeIndex::Table::Table(const QString& table, const QString& codes, const QSt
             listChanged + QStringLiteral(" AND ") + hadOrHasList + QStringLiteral(" BEGIN ") + removeOld +
             QStringLiteral("; ") + insertNew + QStringLiteral("; END"),
     };
+    for (const char* event : {"insert", "delete", "update"}) {
+        detachSql << QStringLiteral("DROP TRIGGER IF EXISTS temp.%1_%2").arg(codes, QLatin1String(event));
+    }
+    detachSql << QStringLiteral("DELETE FROM temp.%1").arg(codes);
     chunkEndSql = QStringLiteral("SELECT count(*) AS n, max(id) AS last FROM "
                                  "(SELECT id FROM main.%1 WHERE id > ? ORDER BY id LIMIT ?)")
                       .arg(table);
@@ -203,13 +217,26 @@ bool BarcodeIndex::install(Executor& executor) {
     }
     executor.execute(QStringLiteral("PRAGMA recursive_triggers = ON"));
     for (const Table* table : {&itemsTable(), &unitsTable()}) {
-        for (const QString& sql : table->installSql) {
-            executor.execute(sql);
-        }
+        executeAll(executor, table->createSql);
+        executeAll(executor, table->detachSql);
+        executeAll(executor, table->triggerSql);
     }
     m_items = {};
     m_units = {};
-    return buildStep(executor) && buildStep(executor);
+    buildStep(executor); // the products' first chunk
+    return buildStep(executor);
+}
+
+void BarcodeIndex::detach(Executor& executor) {
+    for (const Table* table : {&itemsTable(), &unitsTable()}) {
+        executeAll(executor, table->detachSql);
+    }
+}
+
+void BarcodeIndex::attach(Executor& executor) {
+    for (const Table* table : {&itemsTable(), &unitsTable()}) {
+        executeAll(executor, table->triggerSql);
+    }
 }
 
 bool BarcodeIndex::buildStep(Executor& executor) {

@@ -35,6 +35,12 @@ public:
     // the conflict rule replace leave the index too), the TEMP tables and triggers, progress reset. Indexes
     // the first chunk of each table at once; true when that completed the index.
     bool install(Executor& executor);
+    // Around emptying whole tables (clearAllTables), in the same transaction: without row triggers SQLite
+    // drops a table's rows at once instead of one by one. detach drops the triggers and empties the index;
+    // attach puts the triggers back. Build progress stays valid: rows added later are indexed by the
+    // triggers.
+    void detach(Executor& executor);
+    void attach(Executor& executor);
     // Indexes the next chunk of rows; true once both tables are indexed.
     bool buildStep(Executor& executor);
     bool isReady() const { return m_items.done && m_units.done; }

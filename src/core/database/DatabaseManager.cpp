@@ -1,6 +1,7 @@
 #include "core/database/DatabaseManager.h"
 
 #include "core/cache/CacheManager.h"
+#include "core/database/BarcodeIndex.h"
 #include "core/database/BarcodeLookup.h"
 #include "core/database/DatabaseError.h"
 #include "core/database/SqlIdentifier.h"
@@ -136,7 +137,11 @@ QCoro::Task<SqliteConnection*> DatabaseManager::database() {
 }
 
 QCoro::Task<void> DatabaseManager::clearAllTables() {
-    auto clearing = transaction([](Executor& executor) { clearTables(executor); });
+    auto clearing = transaction([index = &m_barcodeLookup->index()](Executor& executor) {
+        index->detach(executor); // the barcode index's row triggers would make every DELETE row by row
+        clearTables(executor);
+        index->attach(executor);
+    });
     co_await clearing;
 }
 

@@ -197,6 +197,8 @@ TEST_F(DifferentialTest, IndexAgreesWithLiteralQueriesThroughWritesAndClearing) 
 
 TEST_F(DifferentialTest, LargeCatalogueIsIndexedInChunksWhileWritesGoOn) {
     RandomCatalogue catalogue(42);
+    const bool smallCatalogueReadyAtOpen = onDb([index = index()](Executor&) { return index->isReady(); });
+    EXPECT_TRUE(smallCatalogueReadyAtOpen);
     writeRandomly(catalogue, 60);
     awaitTask(db().close());
     index()->setChunkRows(4);
