@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace tavrin::test {
+
+struct CtlRun {
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+// A throw-away home for tavrinctl and a tavrin-backoffice child on loopback.
+class CtlFixture : public ::testing::Test {
+protected:
+    void TearDown() override;
+
+    // Starts the back office on `catalog` (empty: its sample catalogue) and waits for its address.
+    void startBackoffice(const QString& catalog = {});
+    void stopBackoffice();
+    // Posts a JSON body to the back office's admin call "/admin/<action>"; true on a 200 answer.
+    bool admin(const QString& action, const QByteArray& body);
+    QProcessEnvironment environment() const;
+    CtlRun ctl(const QStringList& args, int timeoutMs = 60000);
+    QString databasePath() const { return home.filePath("Documents/Tavrin/database/tavrin.db"); }
+
+    QTemporaryDir home;
+    QString apiUrl;
+    std::unique_ptr<QProcess> backoffice;
+};
+
+} // namespace tavrin::test

@@ -1,0 +1,108 @@
+#include "CtlFixture.h"
+
+#include <nlohmann/json.hpp>
+
+namespace tavrin::test {
+namespace {
+
+using TavrinctlTest = CtlFixture;
+
+// The last non-empty line of a stream (the progress bar shares stderr with the reason).
+QString lastLine(const QString& text) {
+    const QStringList lines = text.split('\n', Qt::SkipEmptyParts);
+    return lines.isEmpty() ? QString() : lines.back();
+}
+
+TEST_F(TavrinctlTest, SignInLookUpSynchronizeAndReset) {
+    startBackoffice();
+    const CtlRun signin = ctl({"signin", "--user", "demo", "--password", "demo1234"});
+    ASSERT_EQ(signin.exitCode, 0) << signin.err.toStdString();
+    EXPECT_TRUE(signin.out.startsWith("Signed in: company 1")) << signin.out.toStdString();
+    EXPECT_TRUE(signin.err.contains("ürün indirildi (Sayfa: 1)")) << "progress bar on stderr";
+
+    const CtlRun status = ctl({"status"});
+    EXPECT_EQ(status.exitCode, 0);
+    EXPECT_TRUE(status.out.contains("signed in: yes")) << status.out.toStdString();
+    EXPECT_TRUE(status.out.contains("branch: 1 Kadıköy Şubesi")) << status.out.toStdString();
+    EXPECT_TRUE(status.out.contains("products: 320")) << status.out.toStdString();
+
+    const CtlRun lookup = ctl({"lookup", "8690010000002", "0000"});
+    ASSERT_EQ(lookup.exitCode, 0) << lookup.err.toStdString();
+    const QStringList lines = lookup.out.split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 2);
+    const auto found = nlohmann::ordered_json::parse(lines[0].toStdString());
+    std::vector<std::string> keys;
+    for (const auto& [key, value] : found.items()) {
+        keys.push_back(key);
+    }
+    EXPECT_EQ(keys, (std::vector<std::string>{"name", "barkod", "price", "currency", "unit", "imageUrl",
+                                              "formattedPrice", "altBirimler"}));
+    EXPECT_EQ(found["barkod"], "8690010000002");
+    ASSERT_FALSE(found["altBirimler"].empty());
+    EXPECT_TRUE(found["altBirimler"][0].contains("altBirim"));
+    EXPECT_EQ(lines[1], "null");
+
+    const CtlRun sync = ctl({"sync"});
+    EXPECT_EQ(sync.exitCode, 0);
+    EXPECT_EQ(sync.out.trimmed(), "Verileriniz güncel. Yeni değişiklik bulunamadı.");
+
+    stopBackoffice();
+    const CtlRun refused = ctl({"reset"});
+    EXPECT_NE(refused.exitCode, 0);
+    EXPECT_TRUE(lastLine(refused.err).startsWith("tavrinctl: ")) << refused.err.toStdString();
+    EXPECT_TRUE(ctl({"status"}).out.contains("products: 320")) << "nothing wiped";
+
+    const CtlRun local = ctl({"reset", "--local"});
+    EXPECT_EQ(local.exitCode, 0) << local.err.toStdString();
+    const CtlRun after = ctl({"status"});
+    EXPECT_TRUE(after.out.contains("signed in: no"));
+    EXPECT_TRUE(after.out.contains("products: 0"));
+}
+
+TEST_F(TavrinctlTest, ChoicesAndMistakesFailWithOneClearLine) {
+    startBackoffice();
+    struct Case {
+        QStringList args;
+        QStringList mentions;
+    } cases[] = {
+        {{"signin", "--user", "multi", "--password", "multi1234"},
+         {"--firm", "company 2", "company 3", "branch 3"}},
+        {{"signin", "--user", "multi", "--password", "multi1234", "--firm", "2"}, {"--branch", "branch 2"}},
+        {{"signin", "--user", "multi", "--password", "multi1234", "--firm", "9"},
+         {"company 9 is not offered"}},
+        {{"signin", "--user", "multi", "--password", "multi1234", "--firm", "2", "--branch", "7"},
+         {"branch 7 is not offered"}},
+        {{"signin", "--user", "demo", "--password", "yanlis"}, {"Kullanıcı adı veya şifre hatalı."}},
+        {{"signin", "--user", "demo"}, {"--password"}},
+        {{"sync"}, {"Oturum bilgisi bulunamadı"}},
+        {{"lookup"}, {"barcode"}},
+        {{"sync", "--bogus"}, {"bogus"}},
+        {{"frobnicate"}, {"unknown command"}},
+    };
+    for (const Case& c : cases) {
+        const CtlRun run = ctl(c.args);
+        const std::string name = c.args.join(' ').toStdString();
+        EXPECT_NE(run.exitCode, 0) << name;
+        const QString reason = lastLine(run.err);
+        EXPECT_TRUE(reason.startsWith("tavrinctl: ")) << name << ": " << run.err.toStdString();
+        for (const QString& mention : c.mentions) {
+            EXPECT_TRUE(reason.contains(mention))
+                << name << " should mention " << mention.toStdString() << ": " << reason.toStdString();
+        }
+    }
+    const CtlRun chosen = ctl({"signin", "--user", "multi", "--password", "multi1234", "--firm", "3"});
+    EXPECT_EQ(chosen.exitCode, 0) << chosen.err.toStdString();
+    EXPECT_TRUE(chosen.out.contains("branch none")) << chosen.out.toStdString();
+}
+
+TEST_F(TavrinctlTest, EveryCommandHasHelp) {
+    for (const char* command : {"signin", "sync", "lookup", "status", "reset"}) {
+        const CtlRun run = ctl({command, "--help"});
+        EXPECT_EQ(run.exitCode, 0) << command;
+        EXPECT_TRUE(run.out.contains("--help")) << command;
+    }
+    EXPECT_EQ(ctl({"--help"}).exitCode, 0);
+}
+
+} // namespace
+} // namespace tavrin::test
