@@ -24,11 +24,12 @@ class RandomCatalogue {
 public:
     explicit RandomCatalogue(unsigned seed)
         : m_rng(seed) {
-        const QString letters[] = {"1", "2", "a", "B", "ç", "İ"};
+        // quote and backslash: the list function writes JSON
+        const QString letters[] = {"1", "2", "a", "B", "ç", "İ", "\"", "\\"};
         for (int i = 0; i < 24; ++i) {
             QString code;
             for (int n = pick(1, 3); n > 0; --n) {
-                code += letters[pick(0, 5)];
+                code += letters[pick(0, 7)];
             }
             m_pool << code;
         }
