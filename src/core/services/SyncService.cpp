@@ -123,9 +123,8 @@ QCoro::Task<void> SyncService::syncParametersInitial(SyncSession session) {
 
 QCoro::Task<qint64> SyncService::downloadAllProductsInitial(SyncSession session, SyncProgress onProgress) {
     qint64 total = 0;
+    auto listing = requestProductPage(session, 0);
     for (qint64 page = 0;; ++page) {
-        auto listing = m_base.post(QStringLiteral("op-Product/listProduct"),
-                                   session.listBody(QStringLiteral("update"), page, kProductPageSize));
         RawResponse reply = co_await listing;
         if (!reply.isSuccess() || !reply.data) {
             if (page == 0) {
@@ -137,7 +136,12 @@ QCoro::Task<qint64> SyncService::downloadAllProductsInitial(SyncSession session,
         if (records == nullptr || records->empty()) {
             co_return total;
         }
-        const auto pageSize = static_cast<qint64>(records->size());
+        const bool fullPage = static_cast<qint64>(records->size()) == kProductPageSize;
+        // The next page is already on its way while this one is written: whether it is needed is known
+        // from this page's size alone.
+        if (fullPage) {
+            listing = requestProductPage(session, page + 1);
+        }
         // The page moves to the database worker, which reads and maps it there.
         auto shared = std::make_shared<const nlohmann::ordered_json>(std::move((*reply.data)["records"]));
         auto saving = m_store->saveProductListToDatabase(std::move(shared), session.company);
@@ -149,10 +153,16 @@ QCoro::Task<qint64> SyncService::downloadAllProductsInitial(SyncSession session,
                QString::number(total) + QStringLiteral(" ürün indirildi (Sayfa: ") +
                    QString::number(page + 1) + QStringLiteral(")..."),
                fraction);
-        if (pageSize != kProductPageSize) {
+        if (!fullPage) {
             co_return total;
         }
     }
+}
+
+QCoro::Task<RawResponse> SyncService::requestProductPage(SyncSession session, qint64 page) {
+    auto listing = m_base.post(QStringLiteral("op-Product/listProduct"),
+                               session.listBody(QStringLiteral("update"), page, kProductPageSize));
+    co_return co_await listing;
 }
 
 void SyncService::startPeriodicSync(std::function<void(const SyncResult&)> onComplete) {

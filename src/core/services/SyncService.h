@@ -49,6 +49,7 @@ private:
     QCoro::Task<void> syncParametersInitial(SyncSession session);
     // The number of products stored.
     QCoro::Task<qint64> downloadAllProductsInitial(SyncSession session, SyncProgress onProgress);
+    QCoro::Task<RawResponse> requestProductPage(SyncSession session, qint64 page);
     QCoro::Task<void> periodicRun(std::function<void(const SyncResult&)> onComplete);
 
     BaseService& m_base;

@@ -81,19 +81,17 @@ TEST_F(FullDownloadTest, EmptyFirstPageIsASuccessWithNoProducts) {
 }
 
 TEST_F(FullDownloadTest, RefusedLaterPageKeepsWhatCameBefore) {
-    // The refusal is armed once the first page is stored, so only page 1 meets it.
-    bool armed = false;
-    progress.clear();
+    FaultRule pageZeroPasses;
+    pageZeroPasses.path = "op-Product/listProduct";
+    pageZeroPasses.action = FaultAction::None;
+    server.state().faults.add(pageZeroPasses);
+    answerWith("op-Product/listProduct", 500, {});
     ::testing::internal::CaptureStderr();
-    const SyncResult result = awaitTask(sync->syncAll(true, [&](const QString& text, double) {
-        if (!armed && text.startsWith("200 ürün")) {
-            answerWith("op-Product/listProduct", 500, {});
-            armed = true;
-        }
-    }));
+    const SyncResult result = runSync(true);
     ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(result, (SyncResult{true, "200 ürün başarıyla indirildi."}));
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM sys_items"), 200);
+    EXPECT_TRUE(cache->getLastSyncTime());
 }
 
 TEST_F(FullDownloadTest, UnreadableProductFailsTheRunWithoutWritingItsPage) {
