@@ -1,5 +1,8 @@
 #include "AwaitTask.h"
+#include "CatalogGenerator.h"
 #include "SyncFixture.h"
+
+#include <fstream>
 
 namespace tavrin::test {
 namespace {
@@ -38,6 +41,27 @@ TEST_F(FullDownloadTest, FourHundredProductsTakeThreeRequestsAndReportEveryPage)
     EXPECT_GT(scalar("SELECT COUNT(*) FROM sys_parametreler WHERE firmaid = 1 AND subeid = '1'"), 0);
     EXPECT_TRUE(cache->getLastSyncTime());
     EXPECT_FALSE(sync->isSyncing());
+}
+
+TEST_F(FullDownloadTest, FractionStopsGrowingAtTheSeventeenthPage) {
+    const QString catalog = home.filePath("catalog-5000.json");
+    {
+        std::ofstream out(catalog.toStdString());
+        CatalogGenerator().write(out, 25 * 200);
+    }
+    server.loadCatalog(catalog, QStringLiteral(TAVRIN_BACKOFFICE_SAMPLE_DIR "/storage"));
+    EXPECT_EQ(runSync(true).message, "5000 ürün başarıyla indirildi.");
+    std::vector<double> pages;
+    for (const auto& [text, fraction] : progress) {
+        if (text.contains("(Sayfa: ")) {
+            pages.push_back(fraction);
+        }
+    }
+    ASSERT_EQ(pages.size(), 25u);
+    EXPECT_DOUBLE_EQ(pages[15], 0.9);
+    for (size_t page = 16; page < 25; ++page) {
+        EXPECT_DOUBLE_EQ(pages[page], 0.95) << "page " << page + 1;
+    }
 }
 
 TEST_F(FullDownloadTest, ForcedRunOverStoredProductsUpdatesInPlace) {
