@@ -50,6 +50,15 @@ private:
     qint64 m_worstMs = 0;
 };
 
+double cpuSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto seconds = [](const timeval& t) {
+        return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6;
+    };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
 long peakRssKb() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
@@ -99,6 +108,7 @@ int main(int argc, char** argv) {
         tavrin::SyncService sync(base, cache, db, tavrin::Scheduler::instance());
         const long rssBeforeKb = peakRssKb();
 
+        const double cpuBefore = cpuSeconds();
         StallMeter stalls;
         QElapsedTimer wall;
         stalls.start();
@@ -106,11 +116,13 @@ int main(int argc, char** argv) {
         const tavrin::SyncResult result = awaitTask(sync.syncAll(true), 600000);
         const double seconds = static_cast<double>(wall.nsecsElapsed()) / 1e9;
         stalls.stop();
+        const double cpu = cpuSeconds() - cpuBefore;
 
         std::printf("result: %s\n", qPrintable(result.message));
         std::printf("products: %d\n", products);
         std::printf("wall time: %.2f s (target <= 10 s)\n", seconds);
         std::printf("products per second: %.0f\n", products / seconds);
+        std::printf("CPU time of this process (UI thread and database worker): %.2f s\n", cpu);
         std::printf("peak RSS: %.1f MB (before the download %.1f MB; target <= 150 MB)\n",
                     peakRssKb() / 1024.0, rssBeforeKb / 1024.0);
         std::printf("longest UI event-loop stall: %lld ms (target <= 50 ms)\n",
