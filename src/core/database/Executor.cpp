@@ -5,6 +5,7 @@
 #include "core/database/SqliteConnection.h"
 
 #include <QStringList>
+#include <algorithm>
 
 namespace tavrin {
 
@@ -16,6 +17,16 @@ QString conflictClause(ConflictRule conflict) {
 
 QString whereClause(const QString& where) {
     return where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where;
+}
+
+DbArgs valuesOf(const Row& row, const DbArgs& whereArgs) {
+    DbArgs args;
+    args.reserve(row.size() + whereArgs.size());
+    for (const auto& entry : row) {
+        args.push_back(entry.second);
+    }
+    args.insert(args.end(), whereArgs.begin(), whereArgs.end());
+    return args;
 }
 
 } // namespace
@@ -58,24 +69,23 @@ qint64 Executor::execute(const QString& sql, const DbArgs& args) {
 }
 
 qint64 Executor::insert(const QString& table, const Row& row, ConflictRule conflict) {
-    QString sql = QStringLiteral("INSERT") + conflictClause(conflict) + QStringLiteral(" INTO ") +
-                  quoteIdentifier(table);
-    DbArgs args;
+    const QString head = QStringLiteral("INSERT") + conflictClause(conflict) + QStringLiteral(" INTO ") +
+                         quoteIdentifier(table);
     if (row.empty()) {
-        sql += QStringLiteral(" DEFAULT VALUES");
-    } else {
+        execute(head + QStringLiteral(" DEFAULT VALUES"));
+        return m_connection->lastInsertRowId();
+    }
+    const QString& sql = columnSetSql(head, {}, row, [](const Row& columnsOf) {
         QStringList columns;
         QStringList marks;
-        args.reserve(row.size());
-        for (const auto& [column, value] : row) {
-            columns << quoteIdentifier(column);
+        for (const auto& entry : columnsOf) {
+            columns << quoteIdentifier(entry.first);
             marks << QStringLiteral("?");
-            args.push_back(value);
         }
-        sql += QStringLiteral(" (") + columns.join(QLatin1Char(',')) + QStringLiteral(") VALUES (") +
+        return QStringLiteral(" (") + columns.join(QLatin1Char(',')) + QStringLiteral(") VALUES (") +
                marks.join(QLatin1Char(',')) + QLatin1Char(')');
-    }
-    execute(sql, args);
+    });
+    execute(sql, valuesOf(row, {}));
     return m_connection->lastInsertRowId();
 }
 
@@ -84,18 +94,39 @@ qint64 Executor::update(const QString& table, const Row& row, const QString& whe
     if (row.empty()) {
         throw ArgumentError("update of " + table.toStdString() + " without any column");
     }
-    QStringList assignments;
-    DbArgs args;
-    args.reserve(row.size() + whereArgs.size());
-    for (const auto& [column, value] : row) {
-        assignments << quoteIdentifier(column) + QStringLiteral(" = ?");
-        args.push_back(value);
+    const QString head = QStringLiteral("UPDATE") + conflictClause(conflict) + QLatin1Char(' ') +
+                         quoteIdentifier(table) + QStringLiteral(" SET ");
+    const QString& sql = columnSetSql(head, whereClause(where), row, [](const Row& columnsOf) {
+        QStringList assignments;
+        for (const auto& entry : columnsOf) {
+            assignments << quoteIdentifier(entry.first) + QStringLiteral(" = ?");
+        }
+        return assignments.join(QStringLiteral(", "));
+    });
+    return execute(sql, valuesOf(row, whereArgs));
+}
+
+const QString& Executor::columnSetSql(const QString& head, const QString& tail, const Row& row,
+                                      QString (*columnsPart)(const Row&)) {
+    const auto sameColumns = [&row](const std::vector<QString>& columns) {
+        return std::equal(columns.begin(), columns.end(), row.begin(), row.end(),
+                          [](const QString& column, const auto& entry) { return column == entry.first; });
+    };
+    for (const ColumnSetSql& known : m_columnSetSql) {
+        if (known.head == head && known.tail == tail && sameColumns(known.columns)) {
+            return known.sql;
+        }
     }
-    args.insert(args.end(), whereArgs.begin(), whereArgs.end());
-    return execute(QStringLiteral("UPDATE") + conflictClause(conflict) + QLatin1Char(' ') +
-                       quoteIdentifier(table) + QStringLiteral(" SET ") +
-                       assignments.join(QStringLiteral(", ")) + whereClause(where),
-                   args);
+    if (m_columnSetSql.size() >= kColumnSetSqlLimit) {
+        m_columnSetSql.clear();
+    }
+    std::vector<QString> columns;
+    columns.reserve(row.size());
+    for (const auto& entry : row) {
+        columns.push_back(entry.first);
+    }
+    m_columnSetSql.push_back({head, tail, std::move(columns), head + columnsPart(row) + tail});
+    return m_columnSetSql.back().sql;
 }
 
 qint64 Executor::remove(const QString& table, const QString& where, const DbArgs& whereArgs) {

@@ -43,7 +43,20 @@ public:
     bool inTransaction() const;
 
 private:
+    // The INSERT/UPDATE text for `row`'s column set, built once: a table's rows repeat a few column sets.
+    struct ColumnSetSql {
+        QString head;
+        QString tail;
+        std::vector<QString> columns;
+        QString sql;
+    };
+    static constexpr std::size_t kColumnSetSqlLimit = 32;
+
+    const QString& columnSetSql(const QString& head, const QString& tail, const Row& row,
+                                QString (*columnsPart)(const Row&));
+
     std::unique_ptr<SqliteConnection> m_connection;
+    std::vector<ColumnSetSql> m_columnSetSql;
 };
 
 } // namespace tavrin

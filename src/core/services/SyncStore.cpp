@@ -27,17 +27,17 @@ std::vector<ProductRecordsModel> readProducts(const nlohmann::ordered_json& reco
     return products;
 }
 
-void writeProduct(Executor& executor, const ProductRecordsModel& product, qint64 company) {
-    const auto stored = SysItemsTable::getItemByVexaId(executor, *product.id());
-    const auto localId = stored ? presentValue(*stored, QStringLiteral("id")) : std::nullopt;
-    const auto itemId = localId ? dbValueToInteger(*localId) : std::nullopt;
-    if (!itemId) {
+// The product row, then its alternate units replaced by the page's ones.
+void writeProduct(Executor& executor, const ProductRecordsModel& product, qint64 company,
+                  const QDateTime& writtenAt) {
+    const qint64 itemId =
+        SysItemsTable::saveItem(executor, ProductRowMapper::productRow(product, company, writtenAt));
+    SysItemsAltbirimlerTable::deleteByItemId(executor, itemId);
+    if (!product.altbirim()) {
         return;
     }
-    SysItemsAltbirimlerTable::deleteByItemId(executor, *itemId);
-    for (const ProductAltBirimModel& unit :
-         product.altbirim().value_or(std::vector<ProductAltBirimModel>{})) {
-        if (const auto row = ProductRowMapper::altBirimRow(unit, *itemId, company)) {
+    for (const ProductAltBirimModel& unit : *product.altbirim()) {
+        if (const auto row = ProductRowMapper::altBirimRow(unit, itemId, company)) {
             SysItemsAltbirimlerTable::upsertAltBirim(executor, *row);
         }
     }
@@ -59,9 +59,8 @@ QCoro::Task<SavedProducts> SyncStore::saveProductListToDatabase(Records records,
             if (*product.id() >= 1) {
                 saved.validIds.push_back(*product.id());
             }
-            SysItemsTable::upsertItem(executor, ProductRowMapper::productRow(product, company, writtenAt));
+            writeProduct(executor, product, company, writtenAt);
             ++saved.count;
-            writeProduct(executor, product, company);
         }
         return saved;
     });

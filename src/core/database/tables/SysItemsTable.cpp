@@ -50,6 +50,10 @@ qint64 SysItemsTable::upsertItem(Executor& executor, const Row& row) {
     return upsertByServerId(executor, tableName, row);
 }
 
+qint64 SysItemsTable::saveItem(Executor& executor, const Row& row) {
+    return writeByServerId(executor, tableName, row).localId;
+}
+
 qint64 SysItemsTable::deleteItemByVexaId(Executor& executor, qint64 vexaId) {
     const auto item = getItemByVexaId(executor, vexaId);
     if (const auto id = item ? presentValue(*item, QStringLiteral("id")) : std::nullopt) {

@@ -16,6 +16,8 @@ public:
     // Update by server id when the product is stored, insert otherwise (conflict rule replace).
     // FormatError when "vexa_id" is not an integer or decimal integer text.
     static qint64 upsertItem(Executor& executor, const Row& row);
+    // upsertItem, returning the product's local id.
+    static qint64 saveItem(Executor& executor, const Row& row);
     // Deletes the product's alternate units, then the product; the number of products deleted.
     static qint64 deleteItemByVexaId(Executor& executor, qint64 vexaId);
     static qint64 getCount(Executor& executor);

@@ -63,12 +63,25 @@ qint64 updateOrInsert(Executor& executor, const QString& table, const Row& row, 
     return executor.insert(table, row, ConflictRule::replace);
 }
 
-qint64 upsertByServerId(Executor& executor, const QString& table, const Row& row) {
+ServerIdWrite writeByServerId(Executor& executor, const QString& table, const Row& row) {
     const auto vexaId = presentValue(row, QStringLiteral("vexa_id"));
-    if (!vexaId) {
-        return executor.insert(table, row, ConflictRule::replace);
+    if (vexaId) {
+        // vexa_id is unique: only the local id is needed, not the whole stored row
+        const auto rows = executor.query(QStringLiteral("SELECT id FROM ") + quoteIdentifier(table) +
+                                             QStringLiteral(" WHERE vexa_id = ? LIMIT 1"),
+                                         {toServerId(*vexaId)});
+        if (const auto id = rows.empty() ? std::nullopt : presentValue(rows.front(), QStringLiteral("id"))) {
+            const qint64 localId = toServerId(*id);
+            return {localId,
+                    executor.update(table, row, QStringLiteral("id = ?"), {localId}, ConflictRule::replace)};
+        }
     }
-    return updateOrInsert(executor, table, row, QStringLiteral("vexa_id = ?"), {toServerId(*vexaId)});
+    const qint64 localId = executor.insert(table, row, ConflictRule::replace);
+    return {localId, localId};
+}
+
+qint64 upsertByServerId(Executor& executor, const QString& table, const Row& row) {
+    return writeByServerId(executor, table, row).outcome;
 }
 
 } // namespace tavrin

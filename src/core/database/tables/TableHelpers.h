@@ -35,6 +35,12 @@ std::optional<Row> findFirstByBarcode(Executor& executor, const QString& table,
 qint64 updateOrInsert(Executor& executor, const QString& table, const Row& row, const QString& where,
                       const DbArgs& args);
 
+struct ServerIdWrite {
+    qint64 localId; // the written row's id (rows without an "id" column)
+    qint64 outcome; // what upsertByServerId returns
+};
+// upsertByServerId, also telling the written row's local id.
+ServerIdWrite writeByServerId(Executor& executor, const QString& table, const Row& row);
 // With a "vexa_id" (integer or decimal integer text, else FormatError): updateOrInsert by it. Without
 // one: insert with conflict rule replace.
 qint64 upsertByServerId(Executor& executor, const QString& table, const Row& row);
