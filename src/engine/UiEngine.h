@@ -1,6 +1,7 @@
 #pragma once
 
-// What the host offers the UI program: a registrar of native components by name and the slot for the root view.
+// What the host offers the UI program: a registrar of native components by name and the slot for the root
+// view.
 
 #include "engine/NativeComponents.h"
 
@@ -21,7 +22,9 @@ public:
     // Null when nothing was registered under that name.
     virtual NativeComponent* component(const QString& name) const = 0;
 
-    template <typename T> T* componentAs(const QString& name) const { return dynamic_cast<T*>(component(name)); }
+    template <typename T> T* componentAs(const QString& name) const {
+        return dynamic_cast<T*>(component(name));
+    }
 };
 
 class UiEngine : public ComponentRegistrar {
