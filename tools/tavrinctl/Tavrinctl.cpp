@@ -10,6 +10,7 @@
 #include <QCommandLineParser>
 #include <QTextStream>
 #include <cstdio>
+#include <utility>
 
 namespace tavrin {
 
@@ -107,25 +108,16 @@ QCoro::Task<int> Tavrinctl::run() {
     const QString command = m_arguments.takeFirst();
     auto loading = loadPreferences();
     co_await loading;
-    if (command == QLatin1String("signin")) {
-        auto running = signin(m_arguments);
-        co_return co_await running;
-    }
-    if (command == QLatin1String("sync")) {
-        auto running = sync(m_arguments);
-        co_return co_await running;
-    }
-    if (command == QLatin1String("lookup")) {
-        auto running = lookup(m_arguments);
-        co_return co_await running;
-    }
-    if (command == QLatin1String("status")) {
-        auto running = status(m_arguments);
-        co_return co_await running;
-    }
-    if (command == QLatin1String("reset")) {
-        auto running = reset(m_arguments);
-        co_return co_await running;
+    using Command = QCoro::Task<int> (Tavrinctl::*)(QStringList);
+    static const std::pair<const char*, Command> commands[] = {
+        {"signin", &Tavrinctl::signin}, {"sync", &Tavrinctl::sync},   {"lookup", &Tavrinctl::lookup},
+        {"status", &Tavrinctl::status}, {"reset", &Tavrinctl::reset},
+    };
+    for (const auto& [name, handler] : commands) {
+        if (command == QLatin1String(name)) {
+            auto running = (this->*handler)(m_arguments);
+            co_return co_await running;
+        }
     }
     co_return fail(QStringLiteral("unknown command \"%1\" (see tavrinctl --help)").arg(command));
 }

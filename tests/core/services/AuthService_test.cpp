@@ -24,15 +24,6 @@ protected:
         auth = std::make_unique<AuthService>(*base, *cache, [] { return DeviceInfo{"dev-1", "Kasa 1"}; });
     }
 
-    void answerLoginWith(int status, QByteArray body) {
-        FaultRule rule;
-        rule.path = QStringLiteral("op-Users/login");
-        rule.action = FaultAction::Status;
-        rule.status = status;
-        rule.body = std::move(body);
-        addFault(rule);
-    }
-
     ordered_json lastRequestBody() { return ordered_json::parse(server.state().requestLog.back())["body"]; }
 
     std::unique_ptr<BaseService> base;
@@ -73,7 +64,7 @@ TEST_F(AuthServiceTest, FailedLoginsShowTheRightTextAndStoreNothing) {
     };
     for (const auto& c : cases) {
         if (c.status != 0) {
-            answerLoginWith(c.status, c.body);
+            answerWith(QStringLiteral("op-Users/login"), c.status, c.body);
         }
         ::testing::internal::CaptureStderr();
         const auto r = test::awaitTask(auth->login("demo", c.status == 0 ? "yanlış" : "demo1234"));

@@ -20,18 +20,11 @@ namespace {
 class BaseServiceTest : public test::BackofficeFixture {
 protected:
     BaseService serviceAt(const QString& apiUrl) { return BaseService(configFor(apiUrl), *cache); }
+    static FaultRule resetFault(int status, std::optional<QByteArray> reason, QByteArray body) {
+        return statusFault(QStringLiteral("op-Users/resetUser"), status, std::move(body), 1,
+                           std::move(reason));
+    }
 };
-
-FaultRule statusFault(int status, std::optional<QByteArray> reason, QByteArray body) {
-    FaultRule rule;
-    rule.path = QStringLiteral("op-Users/resetUser");
-    rule.action = FaultAction::Status;
-    rule.status = status;
-    rule.customReason = reason.has_value();
-    rule.reason = reason.value_or(QByteArray());
-    rule.body = std::move(body);
-    return rule;
-}
 
 TEST_F(BaseServiceTest, RepliesBecomeEnvelopes) {
     struct Case {
@@ -48,14 +41,14 @@ TEST_F(BaseServiceTest, RepliesBecomeEnvelopes) {
     closed.action = FaultAction::Close;
     closed.remaining = 3; // the HTTP client resends once on a dropped keep-alive connection
     const Case cases[] = {
-        {"200 with empty body", statusFault(200, "OK", ""), std::nullopt, std::nullopt, 200, true},
-        {"200 with a bare number", statusFault(200, "OK", "42"), std::nullopt, std::nullopt, 200, true},
-        {"200 with an array", statusFault(200, "OK", "[1,2]"), ordered_json::array({1, 2}), std::nullopt, 200,
+        {"200 with empty body", resetFault(200, "OK", ""), std::nullopt, std::nullopt, 200, true},
+        {"200 with a bare number", resetFault(200, "OK", "42"), std::nullopt, std::nullopt, 200, true},
+        {"200 with an array", resetFault(200, "OK", "[1,2]"), ordered_json::array({1, 2}), std::nullopt, 200,
          true},
-        {"404 with JSON message", statusFault(404, std::nullopt, R"({"message":"Yok"})"),
+        {"404 with JSON message", resetFault(404, std::nullopt, R"({"message":"Yok"})"),
          ordered_json{{"message", "Yok"}}, QStringLiteral("Not Found"), 404, false},
-        {"500 with empty reason phrase", statusFault(500, "", "sunucu hatası"), std::nullopt, QString(""),
-         500, false},
+        {"500 with empty reason phrase", resetFault(500, "", "sunucu hatası"), std::nullopt, QString(""), 500,
+         false},
         {"200 with malformed body", malformed, std::nullopt, std::nullopt, 200, true},
     };
     BaseService service = serviceAt(server.baseUrl().toString());

@@ -9,19 +9,19 @@
 
 namespace tavrin::test {
 
-void SyncFixture::SetUp() {
-    // Exactly 400 products for company 1: two full pages, then an empty one.
+QString SyncFixture::catalogPath() {
     const QString catalog = home.filePath("catalog.json");
-    {
-        std::ofstream out(catalog.toStdString());
-        CatalogGenerator().write(out, 400);
+    std::ofstream out(catalog.toStdString());
+    CatalogGenerator().write(out, 400);
+    return catalog;
+}
+
+void SyncFixture::SetUp() {
+    BackofficeFixture::SetUp();
+    if (HasFatalFailure()) {
+        return;
     }
-    server.loadCatalog(catalog, QStringLiteral(TAVRIN_BACKOFFICE_SAMPLE_DIR "/storage"));
-    ASSERT_NE(server.listenOnLoopback(0), 0);
-    cache = std::make_unique<CacheManager>(home.filePath("prefs"));
-    awaitTask(cache->init());
-    const QString url = server.baseUrl().toString();
-    base = std::make_unique<BaseService>(DeploymentConfig{url, url, "0", {}}, *cache);
+    base = std::make_unique<BaseService>(serverConfig(), *cache);
     db = std::make_unique<DatabaseManager>(home.filePath("tavrin.db"));
     sync = std::make_unique<SyncService>(*base, *cache, *db, scheduler);
 
@@ -29,27 +29,6 @@ void SyncFixture::SetUp() {
     ASSERT_TRUE(awaitTask(auth.login("demo", "demo1234")).isSuccess());
     awaitTask(cache->saveFirmaAndSube(1, QStringLiteral("Tavrin Demo"), 1, QStringLiteral("Kadıköy")));
     server.state().requestLog.clear();
-}
-
-void SyncFixture::answerWith(const QString& path, int status, QByteArray body, int count) {
-    FaultRule rule;
-    rule.path = path;
-    rule.remaining = count;
-    rule.action = FaultAction::Status;
-    rule.status = status;
-    rule.body = std::move(body);
-    server.state().faults.add(rule);
-}
-
-std::vector<nlohmann::ordered_json> SyncFixture::sentTo(const QString& path) {
-    std::vector<nlohmann::ordered_json> bodies;
-    for (const std::string& line : server.state().requestLog) {
-        const auto entry = nlohmann::ordered_json::parse(line);
-        if (entry["path"] == path.toStdString()) {
-            bodies.push_back(entry["body"]);
-        }
-    }
-    return bodies;
 }
 
 std::vector<Row> SyncFixture::rows(const QString& sql) {
