@@ -4,6 +4,7 @@
 #include "core/database/BarcodeIndex.h"
 #include "core/database/BarcodeLookup.h"
 #include "core/database/DatabaseError.h"
+#include "core/database/DatabaseFileCheck.h"
 #include "core/database/SqlIdentifier.h"
 #include "core/database/SqliteConnection.h"
 #include "core/database/tables/SysItemsAltbirimlerTable.h"
@@ -15,12 +16,17 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <sqlite3.h>
 
 namespace tavrin {
 
 namespace {
 
 constexpr qint64 kSchemaVersion = 1;
+// Another process (the operator command line, a second kiosk start) may hold the write lock for a while.
+constexpr int kBusyTimeoutMs = 15000;
+const char* const kDamagedMessage =
+    "Yerel veritabanı bozuk olduğu için kenara alındı; ürünler bir sonraki eşitlemede yeniden indirilecek.";
 
 void beginImmediate(Executor& executor) {
     executor.execute(QStringLiteral("BEGIN IMMEDIATE"));
@@ -191,11 +197,20 @@ void DatabaseManager::runJob(const std::function<void(Executor&)>& body, Mode mo
         m_executor.reset();
         return;
     }
-    Executor& executor = openOnWorker();
-    if (mode == Mode::transaction) {
-        inTransaction(executor, body);
-    } else {
-        body(executor);
+    try {
+        Executor& executor = openOnWorker();
+        if (mode == Mode::transaction) {
+            inTransaction(executor, body);
+        } else {
+            body(executor);
+        }
+    } catch (const DatabaseError& error) {
+        if (!isDamageCode(error.code())) {
+            throw;
+        }
+        // Pages went bad under an open connection: the next use starts on a fresh file.
+        putDamagedFileAside(filePath(), error);
+        throw DatabaseError(kDamagedMessage, error.code());
     }
 }
 
@@ -215,17 +230,47 @@ Executor& DatabaseManager::openOnWorker() {
 
 std::unique_ptr<Executor> DatabaseManager::openConnection() {
     SqliteConnection::ensureLibraryLoaded();
-    const QString path = m_filePath.isEmpty() ? defaultPath() : m_filePath;
+    const QString path = filePath();
     const QString folder = QFileInfo(path).absolutePath();
     if (!QDir().mkpath(folder)) {
         throw DatabaseError("cannot create folder " + folder.toStdString());
     }
     qDebug().noquote() << QStringLiteral("[DatabaseManager] Veritabanı yolu: ") + path;
+    try {
+        return openChecked(path);
+    } catch (const DatabaseError& error) {
+        if (!isDamageCode(error.code())) {
+            throw;
+        }
+        putDamagedFileAside(path, error);
+    }
+    return openChecked(path);
+}
+
+std::unique_ptr<Executor> DatabaseManager::openChecked(const QString& path) {
+    if (looksTruncated(path)) {
+        throw DatabaseError("the file is shorter than its header says", SQLITE_CORRUPT);
+    }
     auto executor = std::make_unique<Executor>(std::make_unique<SqliteConnection>(path));
+    executor->connection().setBusyTimeout(kBusyTimeoutMs);
     configure(*executor);
     applySchemaVersion(*executor);
     SysSyncTable::createTable(*executor);
+    verifySchema(*executor);
     return executor;
+}
+
+void DatabaseManager::putDamagedFileAside(const QString& path, const DatabaseError& cause) {
+    m_executor.reset();
+    const QString aside = moveDatabaseAside(path);
+    // A warning, not a debug line: the operator command line shows it even when it hides diagnostics.
+    qWarning().noquote() << QStringLiteral("[DatabaseManager] %1 (%2; eski dosya: %3)")
+                                .arg(QString::fromUtf8(kDamagedMessage), QString::fromUtf8(cause.what()),
+                                     aside);
+}
+
+QString DatabaseManager::filePath() const {
+    return m_filePath.isEmpty() ? defaultPath() : m_filePath;
 }
 
 void DatabaseManager::applyNewHooks(Executor& executor) {

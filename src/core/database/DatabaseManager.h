@@ -19,6 +19,7 @@
 namespace tavrin {
 
 class BarcodeLookup;
+class DatabaseError;
 class SqliteConnection;
 
 // Owns the local SQLite database: one connection, opened at first use and owned by one worker thread.
@@ -86,6 +87,10 @@ private:
     void runJob(const std::function<void(Executor&)>& body, Mode mode);
     Executor& openOnWorker();
     std::unique_ptr<Executor> openConnection();
+    std::unique_ptr<Executor> openChecked(const QString& path);
+    // Closes the connection and renames the damaged file, so the next open starts an empty catalogue.
+    void putDamagedFileAside(const QString& path, const DatabaseError& cause);
+    QString filePath() const;
     void applyNewHooks(Executor& executor);
 
     QString m_filePath;

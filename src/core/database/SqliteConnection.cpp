@@ -53,6 +53,9 @@ qint64 SqliteConnection::totalChanges() const {
 qint64 SqliteConnection::lastInsertRowId() const {
     return sqlite3_last_insert_rowid(m_db);
 }
+void SqliteConnection::setBusyTimeout(int milliseconds) {
+    sqlite3_busy_timeout(m_db, milliseconds);
+}
 bool SqliteConnection::inTransaction() const {
     return sqlite3_get_autocommit(m_db) == 0;
 }

@@ -29,6 +29,8 @@ public:
     qint64 totalChanges() const;
     qint64 lastInsertRowId() const;
     bool inTransaction() const;
+    // How long a statement waits for another connection's lock before failing with SQLITE_BUSY.
+    void setBusyTimeout(int milliseconds);
     const QString& path() const { return m_path; }
     sqlite3* handle() const { return m_db; }
 
