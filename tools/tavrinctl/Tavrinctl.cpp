@@ -65,7 +65,7 @@ QString Tavrinctl::usage() {
     return QStringLiteral(
         "Usage: tavrinctl <command> [options]\n"
         "Commands:\n"
-        "  signin --user U --password P [--firm ID] [--branch ID]   sign the terminal in and download "
+        "  signin --user U --password - [--firm ID] [--branch ID]   sign the terminal in and download "
         "everything\n"
         "  sync [--full]                                            one synchronization run\n"
         "  lookup BARCODE...                                        one JSON line per barcode (null: not "
@@ -141,6 +141,10 @@ QCoro::Task<int> Tavrinctl::signin(QStringList args) {
     QString password = parser.value(QStringLiteral("password"));
     if (password == QLatin1String("-")) {
         password = QTextStream(stdin).readLine();
+    } else if (!password.isEmpty()) {
+        std::fprintf(stderr,
+                     "warning: a password on the command line is visible to every user of this machine; "
+                     "prefer --password - and type it on standard input\n");
     }
     password = password.trimmed();
     if (user.isEmpty() || password.isEmpty()) {

@@ -2,6 +2,7 @@
 
 #include "Tavrinctl.h"
 #include "core/cache/CacheManager.h"
+#include "core/utils/ProcessHardening.h"
 
 #include <QCoreApplication>
 #include <QTimer>
@@ -26,6 +27,7 @@ QCoro::Task<void> runAndQuit(tavrin::Tavrinctl& ctl) {
 } // namespace
 
 int main(int argc, char** argv) {
+    tavrin::ProcessHardening::keepSecretsOutOfCoreDumps();
     qInstallMessageHandler(quietDebug);
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("tavrinctl"));

@@ -1,6 +1,7 @@
 #include "core/services/BaseService.h"
 
 #include "core/cache/CacheManager.h"
+#include "core/services/ReplyBody.h"
 #include "core/services/TransportSecurity.h"
 
 #include <QCoroNetworkReply>
@@ -33,18 +34,23 @@ QString errorKindName(QNetworkReply::NetworkError error) {
     return key != nullptr ? QString::fromLatin1(key) : QStringLiteral("UnknownNetworkError");
 }
 
-std::optional<nlohmann::ordered_json> decodeJson(const QByteArray& body) {
-    auto parsed =
-        nlohmann::ordered_json::parse(body.constData(), body.constData() + body.size(), nullptr, false);
-    if (parsed.is_discarded()) {
-        return std::nullopt;
-    }
-    return parsed;
+// Failures that stand for a complete reply with a status outside 200..299, as opposed to a transfer that
+// broke (connection, TLS, protocol, cancellation): only the former are described by the reason phrase.
+bool isStatusFailure(QNetworkReply::NetworkError error) {
+    return (error >= QNetworkReply::ContentAccessDenied && error <= QNetworkReply::UnknownContentError) ||
+           error == QNetworkReply::ProtocolInvalidOperationError ||
+           (error >= QNetworkReply::InternalServerError && error <= QNetworkReply::UnknownServerError);
 }
 
 void logHttpError(const QString& message, const std::optional<QByteArray>& body) {
-    const QString bodyText = body ? QString::fromUtf8(*body) : QStringLiteral("null");
+    const QString bodyText = body ? ReplyBody::excerpt(*body) : QStringLiteral("null");
     std::fprintf(stderr, "[BaseService] HTTP Error: %s - %s\n", qPrintable(message), qPrintable(bodyText));
+}
+
+QString redirectRefusal(const QUrl& target) {
+    return QStringLiteral("Sunucu isteği başka bir adrese yönlendirdi (%1); kimlik bilgisi taşıyan istek "
+                          "yönlendirilmez.")
+        .arg(target.toString(QUrl::RemoveUserInfo | QUrl::RemoveQuery));
 }
 
 } // namespace
@@ -102,42 +108,82 @@ QCoro::Task<RawResponse> BaseService::post(QString path, nlohmann::ordered_json 
             co_return RawResponse{std::nullopt, message, std::nullopt};
         }
     }
+    // HTTP/2 replies carry no reason phrase, which the error texts are made of.
+    request.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                         QNetworkRequest::UserVerifiedRedirectPolicy);
     applyRequestHook(request);
+    // Sign-in calls carry the password; every other call the token (body or header).
+    const bool carriesSecrets = !addToken || body.contains("token") || request.hasRawHeader("Authorization");
 
     ReplyPtr reply(m_network->post(request, QByteArray::fromStdString(body.dump())));
+    QNetworkReply* raw = reply.get();
+
+    // Set when this layer ends the call itself; then no reply counts, whatever the server had sent.
+    std::optional<QString> ownFailure;
+    const auto endWith = [&ownFailure, raw](QString message) {
+        if (!ownFailure) {
+            ownFailure = std::move(message);
+        }
+        raw->abort();
+    };
 
     // Connect time-out until the request is on the wire, then the receive time-out until the reply is
     // complete.
-    Timeout fired = Timeout::none;
     QTimer connectTimer;
     QTimer receiveTimer;
     connectTimer.setSingleShot(true);
     receiveTimer.setSingleShot(true);
-    QObject::connect(&connectTimer, &QTimer::timeout, reply.get(), [&fired, raw = reply.get()] {
-        fired = Timeout::connect;
-        raw->abort();
-    });
-    QObject::connect(&receiveTimer, &QTimer::timeout, reply.get(), [&fired, raw = reply.get()] {
-        fired = Timeout::receive;
-        raw->abort();
-    });
-    QObject::connect(reply.get(), &QNetworkReply::requestSent, &connectTimer, [&] {
+    QObject::connect(&connectTimer, &QTimer::timeout, raw,
+                     [&endWith] { endWith(timeoutText(Timeout::connect)); });
+    QObject::connect(&receiveTimer, &QTimer::timeout, raw,
+                     [&endWith] { endWith(timeoutText(Timeout::receive)); });
+    QObject::connect(raw, &QNetworkReply::requestSent, &connectTimer, [&] {
         connectTimer.stop();
         receiveTimer.start(m_receiveTimeout);
     });
+    QObject::connect(raw, &QNetworkReply::redirected, raw,
+                     [&endWith, carriesSecrets, raw](const QUrl& target) {
+                         if (carriesSecrets) {
+                             endWith(redirectRefusal(target));
+                         } else if (const auto refusal = TransportSecurity::refusalReason(target)) {
+                             endWith(*refusal);
+                         } else {
+                             emit raw->redirectAllowed();
+                         }
+                     });
+    QObject::connect(raw, &QNetworkReply::downloadProgress, raw, [&endWith](qint64 received, qint64 total) {
+        if (received > ReplyBody::kMaxBytes || total > ReplyBody::kMaxBytes) {
+            endWith(QStringLiteral("Sunucu yanıtı çok büyük (en fazla %1 MiB).")
+                        .arg(ReplyBody::kMaxBytes / (1024 * 1024)));
+        }
+    });
     connectTimer.start(m_connectTimeout);
 
-    co_await reply.get();
+    co_await raw;
     connectTimer.stop();
     receiveTimer.stop();
+
+    if (ownFailure) {
+        logHttpError(*ownFailure, std::nullopt);
+        co_return RawResponse{std::nullopt, *ownFailure, std::nullopt};
+    }
 
     const QVariant statusAttr = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     const std::optional<int> status =
         statusAttr.isValid() ? std::optional<int>(statusAttr.toInt()) : std::nullopt;
     const QByteArray payload = reply->readAll();
-    const auto decoded = status ? decodeJson(payload) : std::nullopt;
+    const QVariant reason = reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute);
+    const bool complete = reply->error() == QNetworkReply::NoError || isStatusFailure(reply->error());
 
-    if (reply->error() == QNetworkReply::NoError) {
+    if (status && complete && ReplyBody::nestsTooDeep(payload)) {
+        const QString message = QStringLiteral("Sunucu yanıtı okunamadı: iç içe yapı çok derin.");
+        logHttpError(message, payload);
+        co_return RawResponse{std::nullopt, message, status};
+    }
+    const auto decoded = status ? ReplyBody::decode(payload) : std::nullopt;
+
+    if (reply->error() == QNetworkReply::NoError && status && *status >= 200 && *status <= 299) {
         RawResponse response{std::nullopt, std::nullopt, status};
         if (decoded && (decoded->is_object() || decoded->is_array())) {
             response.data = *decoded;
@@ -145,21 +191,21 @@ QCoro::Task<RawResponse> BaseService::post(QString path, nlohmann::ordered_json 
         co_return response;
     }
 
-    // Error text: the reason phrase when a reply arrived (an empty one counts), else the failure's message,
-    // else the kind of failure.
-    QString message = fired != Timeout::none ? timeoutText(fired) : reply->errorString();
-    if (message.isEmpty()) {
-        message = errorKindName(reply->error());
+    // Error text: for a complete reply the reason phrase (an empty one counts); for a transfer that broke,
+    // the failure's message, else the kind of failure.
+    QString message = reply->errorString();
+    if (message.isEmpty() || reply->error() == QNetworkReply::NoError) {
+        message = reply->error() == QNetworkReply::NoError ? QString::fromUtf8(reason.toByteArray())
+                                                           : errorKindName(reply->error());
     }
     QString errorText = message;
-    const QVariant reason = reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute);
-    if (status && reason.isValid()) {
+    if (status && complete && reason.isValid()) {
         errorText = QString::fromUtf8(reason.toByteArray());
     }
-    logHttpError(message, status ? std::optional<QByteArray>(payload) : std::nullopt);
+    logHttpError(message, status && complete ? std::optional<QByteArray>(payload) : std::nullopt);
 
-    RawResponse response{std::nullopt, errorText, status};
-    if (decoded && decoded->is_object()) {
+    RawResponse response{std::nullopt, errorText, complete ? status : std::nullopt};
+    if (complete && decoded && decoded->is_object()) {
         response.data = *decoded;
     }
     co_return response;

@@ -208,8 +208,15 @@ TEST(BaseServiceTls, VerifiesTheBackOfficeAgainstTheConfiguredCa) {
     qunsetenv("TAVRIN_API_URL");
     const RawResponse ok = test::awaitTask(trusting.post("op-Users/login", credentials, false));
     EXPECT_TRUE(ok.isSuccess()) << (ok.error ? ok.error->toStdString() : "");
+    // A refusal over TLS still carries the reason phrase (HTTP/1.1: HTTP/2 replies have none).
+    ::testing::internal::CaptureStderr();
+    const RawResponse wrongPassword = test::awaitTask(
+        trusting.post("op-Users/login", ordered_json{{"username", "demo"}, {"password", "yanlis"}}, false));
+    ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(wrongPassword.statusCode, 401);
+    EXPECT_EQ(wrongPassword.error, QStringLiteral("Unauthorized"));
     const size_t callsAfterTrusted = server.state().requestLog.size();
-    EXPECT_EQ(callsAfterTrusted, 1u);
+    EXPECT_EQ(callsAfterTrusted, 2u);
 
     ::testing::internal::CaptureStderr();
     const RawResponse refused = test::awaitTask(untrusting.post("op-Users/login", credentials, false));

@@ -16,8 +16,11 @@ RawHttpPeer::RawHttpPeer() {
                 }
                 const int length = header("Content-Length").toInt();
                 if (lastRequest.size() - headerEnd - 4 >= length) {
+                    ++requestCount;
                     socket->write(answer);
-                    socket->disconnectFromHost();
+                    if (!keepOpen) {
+                        socket->disconnectFromHost();
+                    }
                 }
             });
         }

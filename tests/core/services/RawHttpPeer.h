@@ -16,7 +16,9 @@ public:
     QString baseUrl() const { return QStringLiteral("http://127.0.0.1:%1").arg(port()); }
 
     QByteArray answer = "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 2\r\n\r\n{}";
-    bool silent = false; // accept and read, never answer
+    bool silent = false;   // accept and read, never answer
+    bool keepOpen = false; // answer, then leave the connection open (a reply that never completes)
+    int requestCount = 0;
 
     QByteArray lastRequest;
     QByteArray header(const QByteArray& name) const;
