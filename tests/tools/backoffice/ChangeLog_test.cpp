@@ -86,6 +86,17 @@ TEST_F(BackofficeChangeLog, AdminChangesAreListedAppliedAndGoneOnceAcknowledged)
     EXPECT_TRUE(changes().empty());
 }
 
+TEST_F(BackofficeChangeLog, AChangeLoggedAfterTheTerminalReadTheListSurvivesTheAcknowledgement) {
+    ASSERT_EQ(admin("products/upsert", {{"product", {{"id", 5}, {"sales_price", "10,00"}}}}).status, 200);
+    ASSERT_EQ(kinds(changes()), std::vector<std::string>{"Stok|Kart|update|5"});
+    // The price changes again while the terminal fetches and writes the product.
+    ASSERT_EQ(admin("products/upsert", {{"product", {{"id", 5}, {"sales_price", "12,50"}}}}).status, 200);
+    acknowledge("op-Product/markAsDeleteProduct", {0}, {5});
+    EXPECT_EQ(kinds(changes()), std::vector<std::string>{"Stok|Kart|update|5"});
+    acknowledge("op-Product/markAsDeleteProduct", {0}, {5});
+    EXPECT_TRUE(changes().empty());
+}
+
 TEST_F(BackofficeChangeLog, WritingADeletedProductAgainWithdrawsItsDeletion) {
     ASSERT_EQ(admin("products/delete", {{"ids", {9, 123456}}}).json()["missing"], Json::array({123456}));
     ASSERT_EQ(products("delete").size(), 1u);
@@ -99,6 +110,7 @@ TEST_F(BackofficeChangeLog, OtherModulesStayListedAndResetRestoresTheCatalogue) 
                   .status,
               200);
     ASSERT_EQ(admin("products/delete", {{"ids", {1}}}).status, 200);
+    ASSERT_EQ(changes().size(), 2u);
     acknowledge("op-Product/markAsDeleteProduct", {1}, Json::array());
     EXPECT_EQ(kinds(changes()), std::vector<std::string>{"Cari|Kart|update|"});
 

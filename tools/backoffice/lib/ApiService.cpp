@@ -229,6 +229,9 @@ HttpReply ApiService::listSynchronization(const nlohmann::ordered_json& body, co
     }
     const Json records =
         pageOf(m_state.changes.pending(session.user->id, companies), page, limit, &ChangeLog::toJson);
+    for (const Json& record : records) {
+        m_state.changes.noteSent(session.user->id, std::stoi(record["id"].get<std::string>()));
+    }
     return HttpReply::json(
         200, {{"status", "success"}, {"message", ""}, {"error", nullptr}, {"records", records}});
 }

@@ -34,6 +34,7 @@ std::optional<int> ChangeEntry::record() const {
 void ChangeLog::clear() {
     m_entries.clear();
     m_acknowledged.clear();
+    m_sentUpTo.clear();
     m_nextId = 1;
 }
 
@@ -78,12 +79,20 @@ std::vector<int> ChangeLog::pendingDeletedProducts(const std::string& user, int 
     return out;
 }
 
+void ChangeLog::noteSent(const std::string& user, int entryId) {
+    int& newest = m_sentUpTo[user];
+    newest = std::max(newest, entryId);
+}
+
 int ChangeLog::acknowledgeProducts(const std::string& user, int company, const std::vector<int>& deletedIds,
                                    const std::vector<int>& otherIds) {
+    const auto sent = m_sentUpTo.find(user);
+    const int sentUpTo = sent == m_sentUpTo.end() ? 0 : sent->second;
     int count = 0;
     for (const ChangeEntry& e : m_entries) {
         const auto record = e.record();
-        if (e.company != company || !e.isProductChange() || !record || acknowledged(user, e.id)) {
+        if (e.company != company || !e.isProductChange() || !record || e.id > sentUpTo ||
+            acknowledged(user, e.id)) {
             continue;
         }
         if (contains(e.isDeletion() ? deletedIds : otherIds, *record)) {

@@ -43,7 +43,11 @@ public:
     // Ids of the company's deleted products whose deletion the user has not acknowledged, each once.
     std::vector<int> pendingDeletedProducts(const std::string& user, int company) const;
 
-    // Product acknowledgements: product ids confirmed as deleted, and confirmed otherwise (updates).
+    // The user's terminal received this entry in a change list.
+    void noteSent(const std::string& user, int entryId);
+    // Product acknowledgements: product ids confirmed as deleted, and confirmed otherwise (updates). They
+    // name products, not entries, so they clear only entries the terminal had been sent: a change logged
+    // after the terminal read the product stays listed for its next run.
     int acknowledgeProducts(const std::string& user, int company, const std::vector<int>& deletedIds,
                             const std::vector<int>& otherIds);
     // Parameter acknowledgements name change-log entry ids.
@@ -59,6 +63,7 @@ private:
 
     std::vector<ChangeEntry> m_entries;
     std::unordered_map<std::string, std::unordered_set<int>> m_acknowledged; // user id -> entry ids
+    std::unordered_map<std::string, int> m_sentUpTo;                         // user id -> newest entry sent
     int m_nextId = 1;
 };
 
