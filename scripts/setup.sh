@@ -11,7 +11,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-material-design-icons-iconfont fonts-noto-core
   xvfb xauth xdotool x11-apps
-  g++-mingw-w64-x86-64-win32
+  g++-mingw-w64-x86-64-win32 binutils-mingw-w64-x86-64
   clang libclang-rt-14-dev
   openssl ca-certificates
   clang-format

@@ -5,6 +5,7 @@
 #include "host/HostScreenInformation.h"
 #include "host/HostWindowManagement.h"
 #include "host/platform/TitleBarTheme.h"
+#include "host/platform/WindowIcon.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -37,7 +38,7 @@ bool HostWindow::createWindow(const QString& title, const QPoint& origin, const 
     resize(size);
     // The native window exists (hidden) from here on, so its title bar can follow the user's theme.
     winId();
-    host::applyTitleBarTheme(static_cast<std::uintptr_t>(winId()));
+    decorateNativeWindow();
     if (!startUiProgram()) {
         releaseUiProgram();
         return false;
@@ -133,9 +134,15 @@ void HostWindow::releaseUiProgram() {
 
 bool HostWindow::event(QEvent* event) {
     if (event->type() == QEvent::WinIdChange && testAttribute(Qt::WA_WState_Created)) {
-        host::applyTitleBarTheme(static_cast<std::uintptr_t>(winId()));
+        decorateNativeWindow();
     }
     return QWidget::event(event);
+}
+
+void HostWindow::decorateNativeWindow() {
+    const auto nativeWindow = static_cast<std::uintptr_t>(winId());
+    host::applyTitleBarTheme(nativeWindow);
+    host::applyAppIcon(nativeWindow);
 }
 
 void HostWindow::resizeEvent(QResizeEvent* event) {

@@ -43,6 +43,8 @@ private:
     void setContent(QWidget* content);
     void showAfterFirstFrame();
     void releaseUiProgram();
+    // The title bar's theme and the application icon, for each new native window.
+    void decorateNativeWindow();
 
     EngineProject m_project;
     QLibrary m_library;

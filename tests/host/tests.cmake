@@ -1,5 +1,5 @@
-# Host tests: pure platform decisions, the real tavrin executable run against fixture UI programs, and a
-# syntax check of every Windows-only host source with the MinGW compiler.
+# Host tests: pure platform decisions, the real tavrin executable run against fixture UI programs, the
+# executable's resources, and a syntax check of every Windows-only source with the MinGW compiler.
 
 set(TAVRIN_HOST_FIXTURE_DIR ${CMAKE_BINARY_DIR}/tests/host-fixtures)
 function(tavrin_host_fixture target source folder)
@@ -24,24 +24,26 @@ if(TARGET test_host)
 endif()
 
 find_program(TAVRIN_MINGW_CXX x86_64-w64-mingw32-g++)
-if(NOT TAVRIN_MINGW_CXX)
-    # Still registered, so a machine without the cross compiler shows a failing check instead of none.
-    set(TAVRIN_MINGW_CXX x86_64-w64-mingw32-g++)
-endif()
-file(GLOB TAVRIN_HOST_WIN_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/host/*_win.cpp
-    ${CMAKE_SOURCE_DIR}/src/host/platform/*_win.cpp)
-foreach(source ${TAVRIN_HOST_WIN_SOURCES})
-    get_filename_component(name ${source} NAME_WE)
-    add_test(NAME HostWindowsSyntax.${name}
-        COMMAND ${TAVRIN_MINGW_CXX} -std=c++20 -fsyntax-only -Wall -Wextra -Wpedantic -Werror
-                -I${CMAKE_SOURCE_DIR}/src ${source})
-endforeach()
-
-# The executable's resource script (icon, version block, manifest) must compile too.
 find_program(TAVRIN_MINGW_WINDRES x86_64-w64-mingw32-windres)
-if(NOT TAVRIN_MINGW_WINDRES)
-    set(TAVRIN_MINGW_WINDRES x86_64-w64-mingw32-windres)
+if(TARGET test_host)
+    # Empty when the cross tools are missing: the resource test then skips.
+    target_compile_definitions(test_host PRIVATE
+        TAVRIN_MINGW_WINDRES="$<$<BOOL:${TAVRIN_MINGW_WINDRES}>:${TAVRIN_MINGW_WINDRES}>"
+        TAVRIN_HOST_RESOURCE_SCRIPT="${CMAKE_SOURCE_DIR}/src/host/resources/tavrin.rc")
 endif()
-add_test(NAME HostWindowsSyntax.resources
-    COMMAND ${TAVRIN_MINGW_WINDRES} -i ${CMAKE_SOURCE_DIR}/src/host/resources/tavrin.rc
-            -o ${CMAKE_CURRENT_BINARY_DIR}/tavrin_res_check.o)
+
+# Every Windows-only source of the project, wherever it lives, must compile with the MinGW compiler. Without
+# the compiler (scripts/setup.sh installs it) each check is reported as skipped, not passed.
+file(GLOB_RECURSE TAVRIN_WIN_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/*_win.cpp)
+foreach(source ${TAVRIN_WIN_SOURCES})
+    get_filename_component(name ${source} NAME_WE)
+    if(TAVRIN_MINGW_CXX)
+        add_test(NAME WindowsSyntax.${name}
+            COMMAND ${TAVRIN_MINGW_CXX} -std=c++20 -fsyntax-only -Wall -Wextra -Wpedantic -Werror
+                    -I${CMAKE_SOURCE_DIR}/src ${source})
+    else()
+        add_test(NAME WindowsSyntax.${name}
+            COMMAND ${CMAKE_COMMAND} -E echo "skipped: x86_64-w64-mingw32-g++ is not installed")
+        set_tests_properties(WindowsSyntax.${name} PROPERTIES SKIP_REGULAR_EXPRESSION "skipped:")
+    endif()
+endforeach()

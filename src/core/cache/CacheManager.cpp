@@ -35,6 +35,16 @@ template <typename T> std::optional<QJsonValue> given(const std::optional<T>& va
     return value ? std::optional<QJsonValue>(QJsonValue(*value)) : std::nullopt;
 }
 
+// The task an operation returns: it waits for the writer and yields whether the values reached the disk.
+QCoro::Task<bool> onDisk(QFuture<bool> saving) {
+    co_return co_await saving;
+}
+
+// Before init() nothing is written, and the caller is told so.
+QFuture<bool> notWritten() {
+    return QtFuture::makeReadyFuture(false);
+}
+
 QString nowText() {
     return formatLocalDateTime(std::chrono::system_clock::now());
 }
@@ -75,9 +85,8 @@ QCoro::Task<void> CacheManager::init() {
     }
 }
 
-QCoro::Task<void> CacheManager::flush() {
-    QFuture<void> flushed = m_writer->flushed();
-    co_await flushed;
+QCoro::Task<bool> CacheManager::flush() {
+    return onDisk(m_writer->flushed());
 }
 
 void CacheManager::waitUntilFlushed() {
@@ -88,9 +97,8 @@ std::optional<QString> CacheManager::getToken() const {
     return text(Key::authToken);
 }
 
-QCoro::Task<void> CacheManager::saveToken(QString token) {
-    write({{Key::authToken, token}});
-    co_return;
+QCoro::Task<bool> CacheManager::saveToken(QString token) {
+    return onDisk(write({{Key::authToken, token}}));
 }
 
 bool CacheManager::isLoggedIn() const {
@@ -102,14 +110,12 @@ std::optional<QString> CacheManager::getUserId() const {
     return text(Key::userId);
 }
 
-QCoro::Task<void> CacheManager::saveUserInfo(std::optional<QString> fullName, std::optional<QString> userId) {
-    write({{Key::userId, given(userId)}, {Key::userFullname, given(fullName)}});
-    co_return;
+QCoro::Task<bool> CacheManager::saveUserInfo(std::optional<QString> fullName, std::optional<QString> userId) {
+    return onDisk(write({{Key::userId, given(userId)}, {Key::userFullname, given(fullName)}}));
 }
 
-QCoro::Task<void> CacheManager::saveCredentials(QString username, QString password) {
-    write({{Key::authUsername, username}, {Key::authPassword, password}});
-    co_return;
+QCoro::Task<bool> CacheManager::saveCredentials(QString username, QString password) {
+    return onDisk(write({{Key::authUsername, username}, {Key::authPassword, password}}));
 }
 
 std::optional<QString> CacheManager::getSavedUsername() const {
@@ -119,15 +125,14 @@ std::optional<QString> CacheManager::getSavedPassword() const {
     return text(Key::authPassword);
 }
 
-QCoro::Task<void> CacheManager::saveFirmaAndSube(std::optional<qint64> firmaId,
+QCoro::Task<bool> CacheManager::saveFirmaAndSube(std::optional<qint64> firmaId,
                                                  std::optional<QString> firmaName,
                                                  std::optional<qint64> subeId,
                                                  std::optional<QString> subeName) {
-    write({{Key::firmaId, given(firmaId)},
-           {Key::firmaName, given(firmaName)},
-           {Key::subeId, given(subeId)},
-           {Key::subeName, given(subeName)}});
-    co_return;
+    return onDisk(write({{Key::firmaId, given(firmaId)},
+                         {Key::firmaName, given(firmaName)},
+                         {Key::subeId, given(subeId)},
+                         {Key::subeName, given(subeName)}}));
 }
 
 std::optional<qint64> CacheManager::getFirmaId() const {
@@ -143,9 +148,8 @@ std::optional<QString> CacheManager::getSubeName() const {
     return text(Key::subeName);
 }
 
-QCoro::Task<void> CacheManager::saveIsTestMode(bool isTestMode) {
-    write({{Key::isTestMode, isTestMode}});
-    co_return;
+QCoro::Task<bool> CacheManager::saveIsTestMode(bool isTestMode) {
+    return onDisk(write({{Key::isTestMode, isTestMode}}));
 }
 
 bool CacheManager::getIsTestMode() const {
@@ -159,21 +163,18 @@ AppSettingsModel CacheManager::getSettings() const {
                             text(Key::apiMode).value_or(AppSettingsModel::defaultApiMode()));
 }
 
-QCoro::Task<void> CacheManager::saveSettings(AppSettingsModel settings) {
-    write({{Key::timeoutSeconds, settings.timeoutSeconds()},
-           {Key::soundEnabled, settings.soundEnabled()},
-           {Key::apiMode, settings.apiMode()}});
-    co_return;
+QCoro::Task<bool> CacheManager::saveSettings(AppSettingsModel settings) {
+    return onDisk(write({{Key::timeoutSeconds, settings.timeoutSeconds()},
+                         {Key::soundEnabled, settings.soundEnabled()},
+                         {Key::apiMode, settings.apiMode()}}));
 }
 
-QCoro::Task<void> CacheManager::saveLastSyncTime() {
-    write({{Key::lastSyncTime, nowText()}});
-    co_return;
+QCoro::Task<bool> CacheManager::saveLastSyncTime() {
+    return onDisk(write({{Key::lastSyncTime, nowText()}}));
 }
 
-QCoro::Task<void> CacheManager::saveSyncInfo(qint64 productCount) {
-    write({{Key::lastSyncTime, nowText()}, {Key::lastSyncCount, productCount}});
-    co_return;
+QCoro::Task<bool> CacheManager::saveSyncInfo(qint64 productCount) {
+    return onDisk(write({{Key::lastSyncTime, nowText()}, {Key::lastSyncCount, productCount}}));
 }
 
 std::optional<QDateTime> CacheManager::getLastSyncTime() const {
@@ -181,24 +182,23 @@ std::optional<QDateTime> CacheManager::getLastSyncTime() const {
     return stored ? parseLocalDateTime(*stored) : std::nullopt;
 }
 
-QCoro::Task<void> CacheManager::clearSession() {
-    if (m_loaded) {
-        for (const QString& key : {Key::authToken, Key::userId, Key::userFullname, Key::firmaId,
-                                   Key::firmaName, Key::subeId, Key::subeName}) {
-            m_values.remove(key);
-        }
-        persist();
+QCoro::Task<bool> CacheManager::clearSession() {
+    if (!m_loaded) {
+        return onDisk(notWritten());
     }
-    co_return;
+    for (const QString& key : {Key::authToken, Key::userId, Key::userFullname, Key::firmaId, Key::firmaName,
+                               Key::subeId, Key::subeName}) {
+        m_values.remove(key);
+    }
+    return onDisk(persist());
 }
 
 QCoro::Task<bool> CacheManager::deleteAll() {
     if (!m_loaded) {
-        co_return false;
+        return onDisk(notWritten());
     }
     m_values = QJsonObject();
-    persist();
-    co_return true;
+    return onDisk(persist());
 }
 
 std::optional<QString> CacheManager::text(const QString& key) const {
@@ -225,20 +225,20 @@ std::optional<bool> CacheManager::boolean(const QString& key) const {
     return value.isBool() ? std::optional<bool>(value.toBool()) : std::nullopt;
 }
 
-void CacheManager::write(std::initializer_list<Change> changes) {
+QFuture<bool> CacheManager::write(std::initializer_list<Change> changes) {
     if (!m_loaded) {
-        return;
+        return notWritten();
     }
     for (const auto& [key, value] : changes) {
         if (value) {
             m_values.insert(key, *value);
         }
     }
-    persist();
+    return persist();
 }
 
-void CacheManager::persist() {
-    m_writer->save(m_values);
+QFuture<bool> CacheManager::persist() {
+    return m_writer->save(m_values);
 }
 
 } // namespace tavrin

@@ -4,6 +4,7 @@
 
 #include <QCoroTask>
 #include <QDateTime>
+#include <QFuture>
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QString>
@@ -18,8 +19,10 @@ class PreferencesWriter;
 
 // The kiosk's persistent key-value memory: session, remembered credentials, terminal settings, test-mode
 // flag and synchronization bookkeeping. Reads are synchronous from memory; a write changes memory at once
-// and is written to disk in the background, in order, by atomic replacement of the file. Token and
-// password reach the disk only sealed for the current operating-system user.
+// and is written to disk in the background, in order, by atomic replacement of the file. Each write's task
+// completes once it is on disk and yields whether it got there: false when the write failed (a full disk,
+// say; reported on the debug console, the file on disk keeps its previous content) or came before init().
+// Token and password reach the disk only sealed for the current operating-system user.
 class CacheManager {
 public:
     // The process-wide store in defaultDirectory(); flushed when the application quits.
@@ -35,39 +38,41 @@ public:
 
     QCoro::Task<void> init();
     bool isLoaded() const { return m_loaded; }
-    // Completes when every write made before it is on disk.
-    QCoro::Task<void> flush();
+    // Completes when every write made before it has been written or has failed: true when the disk holds
+    // everything written so far.
+    QCoro::Task<bool> flush();
     void waitUntilFlushed();
 
     std::optional<QString> getToken() const;
-    QCoro::Task<void> saveToken(QString token);
+    QCoro::Task<bool> saveToken(QString token);
     bool isLoggedIn() const;
 
     std::optional<QString> getUserId() const;
-    QCoro::Task<void> saveUserInfo(std::optional<QString> fullName, std::optional<QString> userId);
+    QCoro::Task<bool> saveUserInfo(std::optional<QString> fullName, std::optional<QString> userId);
 
-    QCoro::Task<void> saveCredentials(QString username, QString password);
+    QCoro::Task<bool> saveCredentials(QString username, QString password);
     std::optional<QString> getSavedUsername() const;
     std::optional<QString> getSavedPassword() const;
 
-    QCoro::Task<void> saveFirmaAndSube(std::optional<qint64> firmaId, std::optional<QString> firmaName,
+    QCoro::Task<bool> saveFirmaAndSube(std::optional<qint64> firmaId, std::optional<QString> firmaName,
                                        std::optional<qint64> subeId, std::optional<QString> subeName);
     std::optional<qint64> getFirmaId() const;
     std::optional<QString> getFirmaName() const;
     std::optional<qint64> getSubeId() const;
     std::optional<QString> getSubeName() const;
 
-    QCoro::Task<void> saveIsTestMode(bool isTestMode);
+    QCoro::Task<bool> saveIsTestMode(bool isTestMode);
     bool getIsTestMode() const;
 
     AppSettingsModel getSettings() const;
-    QCoro::Task<void> saveSettings(AppSettingsModel settings);
+    QCoro::Task<bool> saveSettings(AppSettingsModel settings);
 
-    QCoro::Task<void> saveLastSyncTime();
-    QCoro::Task<void> saveSyncInfo(qint64 productCount);
+    QCoro::Task<bool> saveLastSyncTime();
+    QCoro::Task<bool> saveSyncInfo(qint64 productCount);
     std::optional<QDateTime> getLastSyncTime() const;
 
-    QCoro::Task<void> clearSession();
+    QCoro::Task<bool> clearSession();
+    // Empties the store; true only once the empty store is on disk.
     QCoro::Task<bool> deleteAll();
 
 private:
@@ -77,8 +82,8 @@ private:
     // Sets each given value in order (a missing one leaves its key unchanged), then persists once; does
     // nothing before init().
     using Change = std::pair<QString, std::optional<QJsonValue>>;
-    void write(std::initializer_list<Change> changes);
-    void persist();
+    QFuture<bool> write(std::initializer_list<Change> changes);
+    QFuture<bool> persist();
 
     std::unique_ptr<PreferencesWriter> m_writer;
     QJsonObject m_values;

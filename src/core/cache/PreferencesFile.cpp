@@ -1,5 +1,6 @@
 #include "core/cache/PreferencesFile.h"
 
+#include "core/cache/AtomicFile.h"
 #include "core/cache/CredentialSeal.h"
 
 #include <QDateTime>
@@ -7,7 +8,6 @@
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
-#include <QSaveFile>
 
 namespace tavrin {
 
@@ -61,7 +61,17 @@ QJsonObject PreferencesFile::load() {
     return values;
 }
 
-bool PreferencesFile::save(const QJsonObject& values) {
+std::optional<QString> PreferencesFile::save(const QJsonObject& values) {
+    if (values.isEmpty()) {
+        // An empty store is no file: removing needs no free space, so a reset works on a full disk too.
+        return removeFileIfPresent(path());
+    }
+    // The folder first: the credential key that sealing may create lives in it.
+    if (!QDir().mkpath(m_directory)) {
+        return QStringLiteral("klasör oluşturulamadı: ") + m_directory;
+    }
+    QFile::setPermissions(m_directory,
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     QJsonObject stored = values;
     for (const QString& key : m_sealedKeys) {
         if (!stored.contains(key)) {
@@ -69,20 +79,12 @@ bool PreferencesFile::save(const QJsonObject& values) {
         }
         const QJsonValue sealed = sealValue(stored.value(key));
         if (sealed.isUndefined()) {
-            stored.remove(key); // never fall back to plain text on disk
-        } else {
-            stored.insert(key, sealed);
+            // Never plain text on disk, and never a file that silently lost the credential: keep the old one.
+            return QStringLiteral("%1 mühürlenemedi").arg(key);
         }
+        stored.insert(key, sealed);
     }
-    if (!QDir().mkpath(m_directory)) {
-        return false;
-    }
-    QFile::setPermissions(m_directory,
-                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    QSaveFile file(path());
-    const QByteArray bytes = QJsonDocument(stored).toJson(QJsonDocument::Compact);
-    return file.open(QIODevice::WriteOnly) && file.setPermissions(kOwnerOnly) &&
-           file.write(bytes) == bytes.size() && file.commit();
+    return replaceFileAtomically(path(), QJsonDocument(stored).toJson(QJsonDocument::Compact), kOwnerOnly);
 }
 
 void PreferencesFile::moveAside(const QString& reason) {

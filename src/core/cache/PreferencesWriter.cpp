@@ -20,16 +20,21 @@ QFuture<QJsonObject> PreferencesWriter::load() {
     return QtConcurrent::run(&m_pool, [file = m_file.get()] { return file->load(); });
 }
 
-void PreferencesWriter::save(QJsonObject snapshot) {
+QFuture<bool> PreferencesWriter::save(QJsonObject snapshot) {
+    auto promise = std::make_shared<QPromise<bool>>();
+    promise->start();
+    QFuture<bool> written = promise->future();
     {
         QMutexLocker lock(&m_mutex);
         m_pending = std::move(snapshot);
+        m_waiting.push_back(std::move(promise));
     }
     m_pool.start([this] { writePending(); });
+    return written;
 }
 
-QFuture<void> PreferencesWriter::flushed() {
-    return QtConcurrent::run(&m_pool, [] {});
+QFuture<bool> PreferencesWriter::flushed() {
+    return QtConcurrent::run(&m_pool, [this] { return m_lastSaveSucceeded.load(); });
 }
 
 void PreferencesWriter::waitForDone() {
@@ -38,12 +43,25 @@ void PreferencesWriter::waitForDone() {
 
 void PreferencesWriter::writePending() {
     std::optional<QJsonObject> snapshot;
+    std::vector<std::shared_ptr<QPromise<bool>>> waiting;
     {
         QMutexLocker lock(&m_mutex);
         snapshot.swap(m_pending);
+        waiting.swap(m_waiting);
     }
-    if (snapshot && !m_file->save(*snapshot)) {
-        qDebug().noquote() << QStringLiteral("[CacheManager] Tercihler kaydedilemedi: ") + m_file->path();
+    if (!snapshot) {
+        return; // a newer save already wrote it
+    }
+    const std::optional<QString> failure = m_file->save(*snapshot);
+    if (failure) {
+        qDebug().noquote() << QStringLiteral(
+                                  "[CacheManager] Tercihler kaydedilemedi (%1), önceki dosya korunuyor: %2")
+                                  .arg(*failure, m_file->path());
+    }
+    m_lastSaveSucceeded = !failure;
+    for (const auto& promise : waiting) {
+        promise->addResult(!failure);
+        promise->finish();
     }
 }
 

@@ -3,9 +3,12 @@
 #include <QFuture>
 #include <QJsonObject>
 #include <QMutex>
+#include <QPromise>
 #include <QThreadPool>
+#include <atomic>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace tavrin {
 
@@ -19,9 +22,12 @@ public:
     ~PreferencesWriter(); // waits until every save is on disk
 
     QFuture<QJsonObject> load();
-    void save(QJsonObject snapshot);
-    // Completes when every save asked before it is on disk (or has failed and been reported).
-    QFuture<void> flushed();
+    // Completes once this snapshot, or a newer one, has been written: true when it is on disk, false when the
+    // write failed (reported on the debug console; the previous file stays as it was).
+    QFuture<bool> save(QJsonObject snapshot);
+    // Completes when every save asked before it has been written or has failed: true when the latest snapshot
+    // is on disk (no save asked counts as on disk).
+    QFuture<bool> flushed();
     void waitForDone();
 
 private:
@@ -31,6 +37,8 @@ private:
     QThreadPool m_pool;
     QMutex m_mutex;
     std::optional<QJsonObject> m_pending;
+    std::vector<std::shared_ptr<QPromise<bool>>> m_waiting; // the saves m_pending answers for
+    std::atomic<bool> m_lastSaveSucceeded = true;
 };
 
 } // namespace tavrin

@@ -1,7 +1,8 @@
 #include "core/cache/SodiumCredentialSeal.h"
 
+#include "core/cache/AtomicFile.h"
+
 #include <QFile>
-#include <QSaveFile>
 #include <sodium.h>
 
 namespace tavrin {
@@ -81,10 +82,9 @@ bool SodiumCredentialSeal::readKey() {
 bool SodiumCredentialSeal::createKey() {
     std::string key(crypto_secretbox_KEYBYTES, '\0');
     crypto_secretbox_keygen(bytesOf(key));
-    QSaveFile file(QString::fromStdString(m_keyPath));
-    const bool written = file.open(QIODevice::WriteOnly) && file.setPermissions(kOwnerOnly) &&
-                         file.write(key.data(), static_cast<qint64>(key.size())) == qint64(key.size()) &&
-                         file.commit();
+    const bool written = !replaceFileAtomically(
+        QString::fromStdString(m_keyPath),
+        QByteArray::fromRawData(key.data(), static_cast<qsizetype>(key.size())), kOwnerOnly);
     if (written) {
         m_key = std::move(key);
     } else {

@@ -1,4 +1,5 @@
 #include "AwaitTask.h"
+#include "DebugLineCapture.h"
 #include "core/cache/CacheManager.h"
 
 #include <QDir>
@@ -195,6 +196,23 @@ TEST_F(CacheManagerTest, CredentialsNeverReachTheDiskInPlainText) {
     EXPECT_EQ(store->getSavedPassword(), password);
 }
 
+TEST_F(CacheManagerTest, FirstSaveCreatesTheFolderAndKeepsTheSealedCredentials) {
+    const QString folder = dir() + "/not/yet/Tavrin";
+    {
+        CacheManager store(folder);
+        awaitTask(store.init());
+        EXPECT_TRUE(awaitTask(store.saveToken("tok-1")));
+        EXPECT_TRUE(awaitTask(store.saveCredentials("kasiyer", "parola")));
+    }
+    EXPECT_EQ(modeOf(folder), 0700);
+    EXPECT_EQ(modeOf(folder + "/credential.key"), 0600);
+    EXPECT_EQ(modeOf(folder + "/preferences.json"), 0600);
+    CacheManager store(folder);
+    awaitTask(store.init());
+    EXPECT_EQ(store.getToken(), "tok-1");
+    EXPECT_EQ(store.getSavedPassword(), "parola");
+}
+
 TEST_F(CacheManagerTest, SealedValueThatCannotBeOpenedReadsAsNone) {
     {
         auto store = loaded();
@@ -226,25 +244,23 @@ TEST_F(CacheManagerTest, SealedValueThatCannotBeOpenedReadsAsNone) {
     EXPECT_FALSE(store->isLoggedIn());
 }
 
-QStringList g_messages;
-void captureMessage(QtMsgType, const QMessageLogContext&, const QString& message) {
-    g_messages << message;
-}
-
 TEST_F(CacheManagerTest, UnreadableStoreIsMovedAsideAndStartsEmpty) {
     const QByteArray cases[] = {"{\"auth_username\": \"kas", "", "[1, 2, 3]", "\xff\xfe garbage"};
     for (const QByteArray& content : cases) {
         QDir(dir()).removeRecursively();
         QDir().mkpath(dir());
         writeStoreFile(content);
-        g_messages.clear();
-        const auto previous = qInstallMessageHandler(captureMessage);
-        auto store = loaded();
-        qInstallMessageHandler(previous);
+        std::unique_ptr<CacheManager> store;
+        QStringList messages;
+        {
+            const test::DebugLineCapture console;
+            store = loaded();
+            messages = console.lines();
+        }
 
         EXPECT_FALSE(store->getSavedUsername());
-        ASSERT_EQ(g_messages.size(), 1) << content.toStdString();
-        EXPECT_TRUE(g_messages.front().startsWith("[CacheManager] ")) << g_messages.front().toStdString();
+        ASSERT_EQ(messages.size(), 1) << content.toStdString();
+        EXPECT_TRUE(messages.front().startsWith("[CacheManager] ")) << messages.front().toStdString();
         const QStringList aside = QDir(dir()).entryList({"preferences.json.broken-*"}, QDir::Files);
         ASSERT_EQ(aside.size(), 1);
         QFile kept(dir() + "/" + aside.front());
