@@ -101,12 +101,7 @@ KioskInputDialog::KioskInputDialog(KeypadMode mode, std::function<void(QString)>
     column->addWidget(m_field);
 
     column->addSpacing(14);
-    m_keyboard = new ModeKeyboard(ModeKeyboard::Actions{[this](QString s) { append(s); },
-                                                        [this] { backspace(); }, [this] { clear(); },
-                                                        [this] {
-                                                            submit();
-                                                        }},
-                                  mode, kKeypadHeight, m_content);
+    m_keyboard = new ModeKeyboard(*this, mode, kKeypadHeight, m_content);
     column->addWidget(m_keyboard);
     column->addStretch();
     scroll->setWidget(m_content);
@@ -190,6 +185,7 @@ void KioskInputDialog::setMode(KeypadMode mode) {
     m_tabs->setMode(mode);
     m_keyboard->setMode(mode);
     m_width.animateTo(widthFor(mode, windowWidth));
+    panelSizeChanged(); // the new keyboard's height, at once
     m_field->editor()->setFocus(Qt::OtherFocusReason);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/widgets/keypad/KeyEntryTarget.h"
 #include "app/widgets/keypad/KeypadMode.h"
 #include "app/widgets/overlay/DialogCompletion.h"
 #include "app/widgets/overlay/OverlayDialog.h"
@@ -18,7 +19,7 @@ class ModeKeyboard;
 
 // The manual entry dialog: a customer types a barcode on the numeric keypad or the letter keyboard and
 // submits it. A touch beside the dialog does nothing; the close button ends it without a value.
-class KioskInputDialog final : public OverlayDialog {
+class KioskInputDialog final : public OverlayDialog, public KeyEntryTarget {
     Q_OBJECT
 public:
     using Result = std::optional<QString>;
@@ -31,10 +32,10 @@ public:
     static KioskInputDialog* open(QWidget* context, KeypadMode mode,
                                   std::function<void(QString)> onSubmitted);
 
-    void append(const QString& text);
-    void backspace();
-    void clear();
-    void submit();
+    void append(const QString& text) override;
+    void backspace() override;
+    void clear() override;
+    void submit() override;
     void setMode(KeypadMode mode);
 
     KeypadMode mode() const { return m_mode; }

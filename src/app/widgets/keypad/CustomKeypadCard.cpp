@@ -64,16 +64,18 @@ CustomKeypadCard::CustomKeypadCard(Actions actions, QWidget* parent)
 }
 
 QList<QRectF> CustomKeypadCard::keyRects(QSizeF inner) {
-    const qreal w = (inner.width() - 2 * kGap) / 3;
+    const qreal w = (inner.width() - 24) / 3;
     const qreal h = (inner.height() - 4 * kGap) / 5;
+    // Three keys and two gaps leave 8 of the width over; split it so the block sits centred.
+    const qreal left = (inner.width() - (3 * w + 2 * kGap)) / 2;
     QList<QRectF> rects;
-    qreal x = 0;
+    qreal x = left;
     qreal y = 0;
     for (const KeypadButton& key : buildKeypadButtons({}, {}, {}, {})) {
         const qreal width = key.label == kKeypadSubmit ? 2 * w + kGap : w;
         // Wrap when the key would pass the right edge (a small tolerance absorbs rounding).
-        if (x > 0 && x + width > inner.width() + 0.01) {
-            x = 0;
+        if (x > left && x + width > inner.width() + 0.01) {
+            x = left;
             y += h + kGap;
         }
         rects.append(QRectF(x, y, width, h));

@@ -1,12 +1,12 @@
 #include "app/widgets/keypad/CustomKeypadTextField.h"
 
 #include "app/theme/AppTheme.h"
+#include "app/widgets/keys/RaisedSurface.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPainter>
-#include <QPainterPath>
 
 namespace tavrin {
 
@@ -97,12 +97,8 @@ void CustomKeypadTextField::paintEvent(QPaintEvent*) {
     const qreal border = focused ? 2 : 1;
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    const QRectF r = QRectF(rect()).adjusted(border / 2, border / 2, -border / 2, -border / 2);
-    QPainterPath path;
-    path.addRoundedRect(r, kRadius, kRadius);
-    p.fillPath(path, t.fieldFill);
-    p.setPen(QPen(focused ? t.fieldFocusBorder : t.fieldBorder, border));
-    p.drawPath(path);
+    paintOutlinedSurface(p, QRectF(rect()), kRadius, t.fieldFill,
+                         focused ? t.fieldFocusBorder : t.fieldBorder, border);
 }
 
 } // namespace tavrin

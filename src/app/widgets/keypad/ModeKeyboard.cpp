@@ -7,20 +7,29 @@
 
 namespace tavrin {
 
-ModeKeyboard::ModeKeyboard(Actions actions, KeypadMode mode, int keypadHeight, QWidget* parent)
+ModeKeyboard::ModeKeyboard(KeyEntryTarget& target, KeypadMode mode, int keypadHeight, QWidget* parent)
     : QWidget(parent)
     , m_mode(mode) {
     setObjectName(QStringLiteral("modeKeyboard"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
+    const auto append = [&target](QString text) {
+        target.append(text);
+    };
+    const auto backspace = [&target] {
+        target.backspace();
+    };
+    const auto submit = [&target] {
+        target.submit();
+    };
     m_keypad = new CustomKeypadCard(
-        CustomKeypadCard::Actions{actions.append, actions.backspace, actions.clear, actions.submit}, this);
+        CustomKeypadCard::Actions{append, backspace, [&target] { target.clear(); }, submit}, this);
     m_keypad->setFixedHeight(keypadHeight);
     column->addWidget(m_keypad);
     m_letters = new CustomLetterKeypadStandalone(
-        CustomLetterKeypadStandalone::Actions{actions.append, actions.backspace, actions.submit},
-        QStringLiteral("Boşluk"), QStringLiteral("Sorgula"), kLetterKeyHeight, this);
+        CustomLetterKeypadStandalone::Actions{append, backspace, submit}, QStringLiteral("Boşluk"),
+        QStringLiteral("Sorgula"), kLetterKeyHeight, this);
     column->addWidget(m_letters);
     // Only the current mode's keys take space; the letter keyboard resets its caps lock each time it shows.
     m_keypad->setVisible(mode == KeypadMode::numeric);

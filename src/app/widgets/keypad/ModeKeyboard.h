@@ -1,9 +1,9 @@
 #pragma once
 
+#include "app/widgets/keypad/KeyEntryTarget.h"
 #include "app/widgets/keypad/KeypadMode.h"
 
 #include <QWidget>
-#include <functional>
 
 namespace tavrin {
 
@@ -16,14 +16,8 @@ class CustomLetterKeypadStandalone;
 class ModeKeyboard final : public QWidget {
     Q_OBJECT
 public:
-    struct Actions {
-        std::function<void(QString)> append;
-        std::function<void()> backspace;
-        std::function<void()> clear;
-        std::function<void()> submit;
-    };
-
-    ModeKeyboard(Actions actions, KeypadMode mode, int keypadHeight, QWidget* parent = nullptr);
+    // `target` must outlive the keyboard (it is the keyboard's owner).
+    ModeKeyboard(KeyEntryTarget& target, KeypadMode mode, int keypadHeight, QWidget* parent = nullptr);
 
     void setMode(KeypadMode mode);
     KeypadMode mode() const { return m_mode; }

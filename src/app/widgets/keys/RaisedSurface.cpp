@@ -30,6 +30,21 @@ QRect snapToPixels(const QRectF& rect) {
                  QPoint(qRound(rect.right()) - 1, qRound(rect.bottom()) - 1));
 }
 
+void paintOutlinedSurface(QPainter& painter, const QRectF& rect, qreal radius, const QColor& face,
+                          const QColor& outline, qreal outlineWidth) {
+    const qreal half = outlineWidth / 2;
+    QPainterPath path;
+    path.addRoundedRect(rect.adjusted(half, half, -half, -half), radius, radius);
+    painter.fillPath(path, face);
+    if (outlineWidth > 0) {
+        painter.save();
+        painter.setPen(QPen(outline, outlineWidth));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawPath(path);
+        painter.restore();
+    }
+}
+
 void paintRaisedSurface(QPainter& painter, const QRectF& rect, qreal radius, const QColor& face,
                         const ShadowSpec& shadow) {
     paintShadow(painter, rect, radius, shadow);

@@ -19,6 +19,10 @@ void paintShadow(QPainter& painter, const QRectF& rect, qreal radius, const Shad
 // A layout rectangle on whole pixels, rounding its edges rather than its size so neighbours keep their gaps.
 QRect snapToPixels(const QRectF& rect);
 
+// A rounded surface with an outline drawn inside its rectangle.
+void paintOutlinedSurface(QPainter& painter, const QRectF& rect, qreal radius, const QColor& face,
+                          const QColor& outline, qreal outlineWidth);
+
 void paintRaisedSurface(QPainter& painter, const QRectF& rect, qreal radius, const QColor& face,
                         const ShadowSpec& shadow);
 

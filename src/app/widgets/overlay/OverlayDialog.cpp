@@ -47,7 +47,8 @@ void OverlayDialog::finish() {
 }
 
 QSize OverlayDialog::panelSize(QSize) const {
-    return {sizeHint().width(), heightFor(this, sizeHint().width())};
+    const int width = sizeHint().expandedTo(minimumSize()).width();
+    return {width, qMax(minimumHeight(), heightFor(this, width))};
 }
 
 int OverlayDialog::heightFor(const QWidget* content, int width) {

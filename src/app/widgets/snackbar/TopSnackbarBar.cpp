@@ -37,8 +37,9 @@ TopSnackbarBar::TopSnackbarBar(QColor color, QString message, char16_t icon, QWi
     row->addWidget(iconLabel, 0, Qt::AlignVCenter);
     m_message = styledLabel(message, t.bannerText, this);
     m_message->setObjectName(QStringLiteral("topSnackbarMessage"));
-    m_message->setWordWrap(true);
+    // The policy first: word wrap marks it height-for-width, which a later policy would undo.
     m_message->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    m_message->setWordWrap(true);
     row->addWidget(m_message, 1);
     m_close = new IconButton(IconButton::Look{icons::close, Qt::white, Qt::transparent, 40, 24}, this);
     m_close->setObjectName(QStringLiteral("topSnackbarClose"));
@@ -58,7 +59,7 @@ QString TopSnackbarBar::message() const {
 }
 
 int TopSnackbarBar::heightForWidth(int width) const {
-    return layout()->heightForWidth(width);
+    return layout()->totalHeightForWidth(width);
 }
 
 void TopSnackbarBar::paintEvent(QPaintEvent*) {

@@ -3,12 +3,12 @@
 #include "app/theme/AppTheme.h"
 #include "app/widgets/MaterialIcon.h"
 #include "app/widgets/keys/IconButton.h"
+#include "app/widgets/keys/RaisedSurface.h"
 #include "app/widgets/overlay/DialogCompletion.h"
 #include "app/widgets/text/StyledLabel.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
-#include <QPainterPath>
 #include <QVBoxLayout>
 
 namespace tavrin {
@@ -70,12 +70,7 @@ void CameraScannerDialog::paintEvent(QPaintEvent*) {
     const TouchTheme& t = AppTheme::touch();
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    const QRectF panel = QRectF(rect()).adjusted(1, 1, -1, -1);
-    QPainterPath path;
-    path.addRoundedRect(panel, kRadius, kRadius);
-    p.fillPath(path, Qt::white);
-    p.setPen(QPen(t.slate200, 2));
-    p.drawPath(path);
+    paintOutlinedSurface(p, QRectF(rect()), kRadius, Qt::white, t.slate200, 2);
 }
 
 } // namespace tavrin

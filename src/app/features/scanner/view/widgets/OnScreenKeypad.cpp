@@ -12,7 +12,6 @@
 #include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QPainter>
-#include <QPainterPath>
 #include <QVBoxLayout>
 
 namespace tavrin {
@@ -78,12 +77,7 @@ OnScreenKeypad::OnScreenKeypad(std::function<void(QString)> onSubmitted, QWidget
     column->addWidget(display);
     column->addSpacing(14);
 
-    m_keyboard = new ModeKeyboard(ModeKeyboard::Actions{[this](QString s) { append(s); },
-                                                        [this] { backspace(); }, [this] { clear(); },
-                                                        [this] {
-                                                            submit();
-                                                        }},
-                                  m_mode, kKeypadHeight, this);
+    m_keyboard = new ModeKeyboard(*this, m_mode, kKeypadHeight, this);
     column->addWidget(m_keyboard);
     column->addStretch();
 
@@ -143,11 +137,7 @@ void OnScreenKeypad::paintEvent(QPaintEvent*) {
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF panel = QRectF(rect()).adjusted(2, 1, -2, -4);
     paintShadow(p, panel, kRadius, ShadowSpec{2, 6, QColor(0, 0, 0, 18)});
-    QPainterPath path;
-    path.addRoundedRect(panel, kRadius, kRadius);
-    p.fillPath(path, Qt::white);
-    p.setPen(QPen(t.slate200, 1.5));
-    p.drawPath(path);
+    paintOutlinedSurface(p, panel, kRadius, Qt::white, t.slate200, 1.5);
 }
 
 } // namespace tavrin

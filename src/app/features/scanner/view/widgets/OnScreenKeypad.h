@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/widgets/keypad/KeyEntryTarget.h"
 #include "app/widgets/keypad/KeypadMode.h"
 #include "app/widgets/overlay/WidthAnimator.h"
 
@@ -17,15 +18,15 @@ class ModeKeyboard;
 // The keypad docked at the right of the wide kiosk screen: two mode tabs, a display of what has been typed
 // (plain text: the hardware keyboard and scanner never type into it) and the keys of the current mode.
 // The typed text survives mode changes and holds at most 32 characters.
-class OnScreenKeypad final : public QWidget {
+class OnScreenKeypad final : public QWidget, public KeyEntryTarget {
     Q_OBJECT
 public:
     explicit OnScreenKeypad(std::function<void(QString)> onSubmitted, QWidget* parent = nullptr);
 
-    void append(const QString& text);
-    void backspace();
-    void clear();
-    void submit();
+    void append(const QString& text) override;
+    void backspace() override;
+    void clear() override;
+    void submit() override;
     void setMode(KeypadMode mode);
 
     QString text() const { return m_text; }
