@@ -19,7 +19,7 @@ CameraScannerDialog::CameraScannerDialog() {
     setBarrierColor(t.cameraBarrier);
 
     auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(24, 20, 16, 24);
+    column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     auto* header = new QHBoxLayout;
     QLabel* title = styledLabel(QStringLiteral("Kamera ile Barkod Okut"), t.cameraTitle, this);
@@ -29,6 +29,7 @@ CameraScannerDialog::CameraScannerDialog() {
     m_close->setObjectName(QStringLiteral("cameraScannerClose"));
     connect(m_close, &IconButton::clicked, this, &OverlayDialog::close);
     header->addWidget(m_close);
+    header->setContentsMargins(24, 20, 16, 0);
     column->addLayout(header);
 
     const QString message =
@@ -44,8 +45,10 @@ CameraScannerDialog::CameraScannerDialog() {
     body->setAccessibleName(message);
     body->setWordWrap(true);
     body->setAlignment(Qt::AlignCenter);
-    body->setContentsMargins(24, 24, 32, 24);
-    column->addWidget(body, 1);
+    auto* bodyBox = new QVBoxLayout;
+    bodyBox->setContentsMargins(24, 24, 24, 24);
+    bodyBox->addWidget(body);
+    column->addLayout(bodyBox, 1);
 
     connect(this, &OverlayDialog::barrierTapped, this, &OverlayDialog::close);
 }

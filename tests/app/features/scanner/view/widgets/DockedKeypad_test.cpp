@@ -32,7 +32,7 @@ protected:
         window.resize(1280, 800);
         keypad = new OnScreenKeypad([this](QString text) { submitted << text; }, &window);
         keypad->move(660, 40);
-        keypad->setFixedHeight(600);
+        keypad->adjustSize();
         window.show();
     }
     void press(const QString& name, int times = 1) {
@@ -107,6 +107,7 @@ TEST_F(DockedKeypadTest, Screenshots) {
     ASSERT_TRUE(test::renderWidgetToPng(window, dir + "/docked-keypad-numeric.png"));
     press("modeTabLetters");
     clock->advance(300ms);
+    keypad->adjustSize();
     ASSERT_TRUE(test::renderWidgetToPng(window, dir + "/docked-keypad-letters.png"));
 }
 
