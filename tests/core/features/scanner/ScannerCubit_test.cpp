@@ -34,8 +34,10 @@ protected:
         cubit = std::make_unique<ScannerCubit>(*db, *cache, *sync, scheduler);
         cubit->listen([this](const ScannerState& s) { seen.push_back(s); });
         SoundUtil::setSink(&sink);
-        exec("INSERT INTO sys_items (vexa_id, name, barkod, sales_price) VALUES (1, 'Su', '111', '2,50')");
-        exec("INSERT INTO sys_items (vexa_id, name, barkod, sales_price) VALUES (2, 'Çay', '222', '40')");
+        exec("INSERT INTO sys_items (vexa_id, firmaid, name, barkod, sales_price) VALUES (1, 1, 'Su', '111', "
+             "'2,50')");
+        exec("INSERT INTO sys_items (vexa_id, firmaid, name, barkod, sales_price) VALUES (2, 1, 'Çay', "
+             "'222', '40')");
     }
     void TearDown() override { SoundUtil::setSink(nullptr); }
 
