@@ -36,8 +36,10 @@ AuthCubit::AuthCubit()
     : AuthCubit(AuthService::instance(), CacheManager::instance(), DatabaseManager::instance(),
                 SyncService::instance()) {}
 
+// Its snapshots are plain values: choosing the same branch again or a repeated progress report is not a new
+// state, and the sign-in screen and tavrinctl redraw only on a change.
 AuthCubit::AuthCubit(AuthService& auth, CacheManager& cache, DatabaseManager& database, SyncService& sync)
-    : Cubit<AuthState>(AuthState())
+    : Cubit<AuthState>(AuthState(), kSkipRepeatedSnapshots)
     , m_auth(auth)
     , m_cache(cache)
     , m_database(database)

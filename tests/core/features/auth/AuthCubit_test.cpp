@@ -90,6 +90,18 @@ TEST_F(AuthCubitTest, CopyWithAlwaysTakesTheErrorMessageAndKeepsTheRest) {
     EXPECT_EQ(AuthState::signedOut().status(), AuthStatus::unauthenticated);
 }
 
+TEST_F(AuthCubitTest, ATransitionThatChangesNothingIsNotPublishedAgain) {
+    useServerAt(QStringLiteral("http://127.0.0.1:9"));
+    const SubeModel branch(1, "A", {});
+    cubit->selectSube(branch);
+    cubit->selectSube(branch);
+    cubit->checkAuthStatus();
+    cubit->checkAuthStatus();
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0].selectedSube(), branch);
+    EXPECT_EQ(seen[1].status(), AuthStatus::unauthenticated);
+}
+
 TEST_F(AuthCubitTest, StoredSessionDecidesTheStartingStatus) {
     startServer({1});
     cubit->checkAuthStatus();
