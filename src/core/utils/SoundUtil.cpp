@@ -1,26 +1,27 @@
 #include "core/utils/SoundUtil.h"
 
 #include "core/cache/CacheManager.h"
-
-#include <QDebug>
-#include <exception>
+#include "core/utils/SystemSounds.h"
 
 namespace tavrin {
 
-namespace {
-FeedbackSink* g_sink = nullptr;
-}
+// The medium and heavy pulses that go with the sounds on a touch phone have no device on this system, so only
+// the sounds are played.
 
-void SoundUtil::setSink(FeedbackSink* sink) {
-    g_sink = sink;
+namespace {
+void playIfEnabled(const CacheManager& settings, SystemSounds::Sound sound) {
+    if (settings.getSettings().soundEnabled()) {
+        SystemSounds::play(sound);
+    }
 }
+} // namespace
 
 void SoundUtil::playBeep() {
     playBeep(CacheManager::instance());
 }
 
 void SoundUtil::playBeep(const CacheManager& settings) {
-    play(settings, FeedbackSink::Sound::click, FeedbackSink::Impact::medium);
+    playIfEnabled(settings, SystemSounds::Sound::click);
 }
 
 void SoundUtil::playError() {
@@ -28,23 +29,7 @@ void SoundUtil::playError() {
 }
 
 void SoundUtil::playError(const CacheManager& settings) {
-    play(settings, FeedbackSink::Sound::alert, FeedbackSink::Impact::heavy);
-}
-
-void SoundUtil::play(const CacheManager& settings, FeedbackSink::Sound sound, FeedbackSink::Impact impact) {
-    if (g_sink == nullptr || !settings.getSettings().soundEnabled()) {
-        return;
-    }
-    // A sound that fails to start skips the pulse; a scan never fails because of its feedback.
-    try {
-        g_sink->playSound(sound);
-        g_sink->hapticImpact(impact);
-    } catch (const std::exception& error) {
-        qDebug().noquote() << QStringLiteral("[SoundUtil] Ses çalınamadı: ") +
-                                  QString::fromUtf8(error.what());
-    } catch (...) {
-        qDebug().noquote() << QStringLiteral("[SoundUtil] Ses çalınamadı.");
-    }
+    playIfEnabled(settings, SystemSounds::Sound::alert);
 }
 
 } // namespace tavrin

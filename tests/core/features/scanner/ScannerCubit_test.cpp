@@ -1,7 +1,7 @@
 #include "../../services/BackofficeFixture.h"
 #include "AwaitTask.h"
 #include "ManualScheduler.h"
-#include "RecordingFeedbackSink.h"
+#include "SoundRecorder.h"
 #include "core/database/DatabaseManager.h"
 #include "core/database/Executor.h"
 #include "core/database/tables/SysItemsTable.h"
@@ -9,7 +9,6 @@
 #include "core/services/AuthService.h"
 #include "core/services/BaseService.h"
 #include "core/services/SyncService.h"
-#include "core/utils/SoundUtil.h"
 
 #include <QTest>
 #include <gtest/gtest.h>
@@ -33,13 +32,11 @@ protected:
         sync = std::make_unique<SyncService>(*base, *cache, *db, scheduler);
         cubit = std::make_unique<ScannerCubit>(*db, *cache, *sync, scheduler);
         cubit->listen([this](const ScannerState& s) { seen.push_back(s); });
-        SoundUtil::setSink(&sink);
         exec("INSERT INTO sys_items (vexa_id, firmaid, name, barkod, sales_price) VALUES (1, 1, 'Su', '111', "
              "'2,50')");
         exec("INSERT INTO sys_items (vexa_id, firmaid, name, barkod, sales_price) VALUES (2, 1, 'Çay', "
              "'222', '40')");
     }
-    void TearDown() override { SoundUtil::setSink(nullptr); }
 
     void exec(const QString& sql) {
         awaitTask(db->run([sql](Executor& e) { e.execute(sql); }));
@@ -54,7 +51,7 @@ protected:
     const ScannerState& last() const { return seen.back(); }
 
     ManualScheduler scheduler;
-    RecordingFeedbackSink sink;
+    SoundRecorder sounds;
     std::unique_ptr<BaseService> base;
     std::unique_ptr<DatabaseManager> db;
     std::unique_ptr<SyncService> sync;
@@ -84,7 +81,7 @@ TEST_F(ScannerCubitTest, FoundProductCountsDownEachSecondThenReturnsToIdle) {
     EXPECT_EQ(last().status(), ScannerStatus::found);
     EXPECT_EQ(last().product()->name(), "Su");
     EXPECT_EQ(last().totalTimeout(), 8);
-    EXPECT_EQ(sink.calls, QStringList({"click", "medium"}));
+    EXPECT_EQ(sounds.played, QStringList({"click"}));
 
     std::vector<int> shown{last().countdownRemaining()};
     for (int second = 1; second < 8; ++second) {
@@ -135,12 +132,12 @@ TEST_F(ScannerCubitTest, ScanDuringCountdownStartsAFreshOneFromTheCurrentSetting
 TEST_F(ScannerCubitTest, NotFoundReturnsToIdleAfterFourSecondsWhateverTheTimeout) {
     setTimeout(0);
     search("111");
-    sink.calls.clear();
+    sounds.played.clear();
     search("999");
     EXPECT_EQ(last().status(), ScannerStatus::notFound);
     EXPECT_EQ(last().scannedBarcode(), "999");
     EXPECT_FALSE(last().product());
-    EXPECT_EQ(sink.calls, QStringList({"click", "medium", "alert", "heavy"}));
+    EXPECT_EQ(sounds.played, QStringList({"click", "alert"}));
     scheduler.advance(3999ms);
     EXPECT_EQ(last().status(), ScannerStatus::notFound);
     scheduler.advance(1ms);
@@ -162,7 +159,7 @@ TEST_F(ScannerCubitTest, FailingLookupIsShownAsNotFound) {
     exec("DROP TABLE sys_items_altbirimler");
     search("999");
     EXPECT_EQ(last().status(), ScannerStatus::notFound);
-    EXPECT_TRUE(sink.calls.contains("alert"));
+    EXPECT_TRUE(sounds.played.contains("alert"));
     scheduler.advance(4s);
     EXPECT_EQ(last().status(), ScannerStatus::idle);
 }
@@ -171,12 +168,12 @@ TEST_F(ScannerCubitTest, BlankInputChangesAndPlaysNothing) {
     setTimeout(8);
     search("111");
     seen.clear();
-    sink.calls.clear();
+    sounds.played.clear();
     for (const char* blank : {"", "   ", "\t\n"}) {
         search(blank);
     }
     EXPECT_TRUE(seen.empty());
-    EXPECT_TRUE(sink.calls.isEmpty());
+    EXPECT_TRUE(sounds.played.isEmpty());
     EXPECT_EQ(cubit->state().countdownRemaining(), 8) << "the running countdown is not cancelled";
 }
 
