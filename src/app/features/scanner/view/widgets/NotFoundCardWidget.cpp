@@ -79,4 +79,8 @@ NotFoundCardWidget::NotFoundCardWidget(std::optional<QString> barcode, std::func
     column->addWidget(retry, 0, Qt::AlignHCenter);
 }
 
+QSize NotFoundCardWidget::sizeHint() const {
+    return {kMaxWidth, heightForWidth(kMaxWidth)};
+}
+
 } // namespace tavrin

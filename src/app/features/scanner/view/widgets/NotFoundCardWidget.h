@@ -17,6 +17,8 @@ public:
 
     NotFoundCardWidget(std::optional<QString> barcode, std::function<void()> onRetry,
                        QWidget* parent = nullptr);
+    // As wide as allowed, up to 500.
+    QSize sizeHint() const override;
 };
 
 } // namespace tavrin

@@ -194,6 +194,10 @@ void ProductCardWidget::setCountdown(int remaining, int total) {
     m_countdownText->setText(countdownText(remaining, total));
 }
 
+QSize ProductCardWidget::sizeHint() const {
+    return {kMaxWidth, heightForWidth(kMaxWidth)};
+}
+
 void ProductCardWidget::resizeEvent(QResizeEvent* event) {
     Card::resizeEvent(event);
     applyLayoutFor(width() - 2 * qCeil(kBorder) - 2 * kInnerMargin);

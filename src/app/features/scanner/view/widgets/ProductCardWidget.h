@@ -32,6 +32,8 @@ public:
     void setCountdown(int remaining, int total);
     const ProductLookupResult& product() const { return m_product; }
     bool isWideLayout() const { return m_wide; }
+    // As wide as allowed: a layout that centres the card gives it up to 820.
+    QSize sizeHint() const override;
 
     // "(3 sn)"; empty without a countdown.
     static QString countdownText(int remaining, int total);

@@ -28,6 +28,7 @@ ScannerIdleWidget::ScannerIdleWidget(std::function<void()> onCameraTap, QWidget*
                                      {15, QFont::Medium, scannerColors::slate});
     hint->setAlignment(Qt::AlignHCenter);
     hint->setWordWrap(true);
+    m_oneLineWidth = QFontMetrics(hint->font()).horizontalAdvance(hint->text()) + 2 * 24;
     column->addWidget(hint);
     column->addSpacing(24);
 
@@ -43,6 +44,11 @@ ScannerIdleWidget::ScannerIdleWidget(std::function<void()> onCameraTap, QWidget*
         std::move(onCameraTap));
     column->addWidget(camera, 0, Qt::AlignHCenter);
     column->addStretch();
+}
+
+QSize ScannerIdleWidget::sizeHint() const {
+    const QSize base = QWidget::sizeHint();
+    return {qMax(base.width(), m_oneLineWidth), base.height()};
 }
 
 } // namespace tavrin

@@ -19,7 +19,7 @@ protected:
     // Shows the address and waits until loading is over.
     Content show(PictureFrame& frame, const std::optional<QString>& url) {
         frame.showPicture(url);
-        QTest::qWaitFor([&] { return frame.content() != Content::loading; }, 15000);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return frame.content() != Content::loading; }, 15000));
         return frame.content();
     }
 
