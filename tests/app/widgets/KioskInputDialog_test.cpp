@@ -104,6 +104,15 @@ TEST_F(KioskInputDialogTest, CloseButtonEndsWithoutValueAndBackdropDoesNothing) 
     EXPECT_EQ(test::awaitTask(std::move(*task)), std::nullopt);
 }
 
+TEST(KioskInputDialogLifetime, WindowGoingAwayEndsTheWaitWithoutValue) {
+    auto window = std::make_unique<QWidget>();
+    window->resize(800, 600);
+    window->show();
+    auto waiting = KioskInputDialog::show(window.get(), KeypadMode::numeric, [](QString) {});
+    window.reset();
+    EXPECT_EQ(test::awaitTask(std::move(waiting)), std::nullopt);
+}
+
 TEST_F(KioskInputDialogTest, TabsSwitchKeyboardsKeepTextAndAnimateTheWidth) {
     KioskInputDialog* dialog = open(KeypadMode::numeric);
     press(dialog, "keypadKey_4");
