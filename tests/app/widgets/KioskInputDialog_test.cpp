@@ -59,6 +59,7 @@ TEST_F(KioskInputDialogTest, SubmitsTheTrimmedTextThenCloses) {
     KioskInputDialog* dialog = open(KeypadMode::numeric);
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->width(), 520);
+    EXPECT_EQ(window.focusWidget(), dialog->textField()->editor());
     EXPECT_FALSE(dialog->clearButton()->isVisibleTo(dialog));
     press(dialog, "keypadKey_8");
     press(dialog, "keypadKey_6");
@@ -66,6 +67,8 @@ TEST_F(KioskInputDialogTest, SubmitsTheTrimmedTextThenCloses) {
     EXPECT_EQ(dialog->text(), "869");
     EXPECT_TRUE(dialog->clearButton()->isVisibleTo(dialog));
     press(dialog, "keypadKey_backspace");
+    QTest::keyClicks(dialog->textField()->editor(), "A"); // a hardware keyboard types here as well
+    EXPECT_EQ(dialog->text(), "86A");
     dialog->textField()->editor()->setText(" 86 ");
     press(dialog, "keypadKey_submit");
 
@@ -99,6 +102,15 @@ TEST_F(KioskInputDialogTest, CloseButtonEndsWithoutValueAndBackdropDoesNothing) 
     press(dialog, "kioskInputClose");
     EXPECT_TRUE(searched.isEmpty());
     EXPECT_EQ(test::awaitTask(std::move(*task)), std::nullopt);
+}
+
+TEST(KioskInputDialogLifetime, WindowGoingAwayEndsTheWaitWithoutValue) {
+    auto window = std::make_unique<QWidget>();
+    window->resize(800, 600);
+    window->show();
+    auto waiting = KioskInputDialog::show(window.get(), KeypadMode::numeric, [](QString) {});
+    window.reset();
+    EXPECT_EQ(test::awaitTask(std::move(waiting)), std::nullopt);
 }
 
 TEST_F(KioskInputDialogTest, TabsSwitchKeyboardsKeepTextAndAnimateTheWidth) {

@@ -70,6 +70,16 @@ TEST(CustomKeypadCard, ClickedKeysCallTheCallersActions) {
     clock->advance(TouchKey::kPressedFlash);
     EXPECT_FALSE(five->showsPressed());
 
+    // Two fingers landing on two keys at once both count.
+    log.clear();
+    QPointingDevice* touchscreen = QTest::createTouchDevice();
+    const QPoint seven = card.findChild<TouchKey*>("keypadKey_7")->geometry().center();
+    const QPoint nine = card.findChild<TouchKey*>("keypadKey_9")->geometry().center();
+    QTest::touchEvent(&card, touchscreen).press(0, seven).press(1, nine);
+    QTest::touchEvent(&card, touchscreen).release(0, seven).release(1, nine);
+    log.sort();
+    EXPECT_EQ(log, QStringList({"7", "9"}));
+
     // Keys sit inside the card margin with their computed sizes; labels at 0.42 of the key height.
     EXPECT_EQ(five->height(), qRound((400 - 24 - 32) / 5.0));
     EXPECT_EQ(five->look().font.pixelSize(), qRound(0.42 * (400 - 24 - 32) / 5.0));

@@ -96,8 +96,6 @@ KioskInputDialog::KioskInputDialog(KeypadMode mode, std::function<void(QString)>
     connect(m_clear, &IconButton::clicked, this, &KioskInputDialog::clear);
     connect(m_field->editor(), &QLineEdit::textChanged, this,
             [this](const QString& text) { m_clear->setVisible(!text.isEmpty()); });
-    // Enter on a hardware keyboard submits like the green key.
-    connect(m_field->editor(), &QLineEdit::returnPressed, this, &KioskInputDialog::submit);
     column->addWidget(m_field);
 
     column->addSpacing(14);
