@@ -38,9 +38,10 @@ QScrollArea* verticalScroller(QWidget* content, const QString& objectName) {
     area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     area->setWidgetResizable(true);
     area->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+    area->setWidget(content);
+    // After setWidget, which turns the content's background on: the screen's own colour shows through.
     area->viewport()->setAutoFillBackground(false);
     content->setAutoFillBackground(false);
-    area->setWidget(content);
     QScroller::grabGesture(area->viewport(), QScroller::TouchGesture);
     return area;
 }
