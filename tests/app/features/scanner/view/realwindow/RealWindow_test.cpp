@@ -194,6 +194,14 @@ TEST_F(RealWindowTest, EveryScanIsSearchedOnceForExactlyItsBarcodeAlsoDuringSync
     }
     EXPECT_TRUE(waitForLines("[KioskWindowHelper] sync finished", syncs, 60000)) << output.toStdString();
     EXPECT_EQ(linesWith("[KioskWindowHelper] sync started").size(), syncs);
+    for (const QString& line : linesWith("[KioskWindowHelper] sync finished")) {
+        // A run that was refused or failed says so in its message.
+        for (const char* failure :
+             {"hata", "durduruldu", "başlatılamadı", "bulunamadı", "zaten", "Geçersiz"}) {
+            EXPECT_FALSE(line.contains(QString::fromUtf8(failure), Qt::CaseInsensitive))
+                << line.toStdString();
+        }
+    }
     QTest::qWait(300);
     EXPECT_EQ(results().size(), kScans) << "no search came twice";
     kiosk.write("quit\n");
