@@ -5,8 +5,8 @@
 //     the index is rebuilt in the background), per second;
 //  2. the first 10 s after a start with the index current, per second;
 //  3. 500 scans once everything is warm.
-// A scan types its characters as key events of the window, then Enter; the clock starts at Enter. Scans come
-// every 50 ms (faster than a person scans), so a card is often still fading in when the next scan arrives.
+// A scan types its characters as key events of the window, then Enter; the clock starts at Enter. The next
+// scan follows 350 ms after the card was painted, once its fade has ended (a person scans more slowly still).
 // Prints markdown tables.
 
 #include "AwaitTask.h"
@@ -43,6 +43,8 @@ namespace {
 
 using namespace tavrin;
 using namespace tavrin::bench;
+
+constexpr int kPause = 350; // ms between a painted card and the next scan
 
 // Notes the first paint of a product card other than the one shown before the scan.
 class FirstCardPaint final : public QObject {
@@ -121,6 +123,9 @@ public:
         m_view.show();
         qApp->installEventFilter(&m_paints);
         m_cubit.listen([this](const ScannerState& state) {
+            if (state.status() == ScannerStatus::searching && m_searchingMs < 0) {
+                m_searchingMs = double(m_enter.nsecsElapsed()) / 1e6;
+            }
             if (state.status() == ScannerStatus::found && m_stateMs < 0) {
                 m_stateMs = double(m_enter.nsecsElapsed()) / 1e6;
             }
@@ -139,6 +144,7 @@ public:
         }
         m_paints.arm(m_view.centre()->current());
         m_stateMs = -1;
+        m_searchingMs = -1;
         QElapsedTimer& timer = m_enter;
         timer.start();
         QTest::keyClick(window, Qt::Key_Return);
@@ -147,7 +153,8 @@ public:
         }
         const double ms = double(timer.nsecsElapsed()) / 1e6;
         if (qEnvironmentVariableIsSet("BENCH_TRACE")) {
-            std::printf("  found published %.2f ms, card painted %.2f ms\n", m_stateMs, ms);
+            std::printf("  searching published %.2f ms, found published %.2f ms, card painted %.2f ms\n",
+                        m_searchingMs, m_stateMs, ms);
         }
         ProductCardWidget* card = m_paints.painted();
         return card != nullptr ? ms : -1;
@@ -160,7 +167,8 @@ private:
     ScannerView m_view;
     FirstCardPaint m_paints;
     QElapsedTimer m_enter;
-    double m_stateMs = -1; // when the found state was published, from Enter
+    double m_searchingMs = -1; // when the searching state was published, from Enter
+    double m_stateMs = -1;     // when the found state was published, from Enter
 };
 
 class Bench {
@@ -191,7 +199,7 @@ public:
                     double(timer.elapsed()) / 1000);
     }
 
-    // Scans every 50 ms through the first 10 s after a start, per second since the start.
+    // Scans through the first 10 s after a start, per second since the start.
     void firstSeconds(bool indexMissing) {
         if (indexMissing) {
             QFile::remove(BarcodeIndex::filePathFor(m_path));
@@ -203,7 +211,7 @@ public:
         while (sinceStart.elapsed() < 10000) {
             const int second = int(sinceStart.elapsed() / 1000);
             perSecond[second].push_back(measure(kiosk));
-            pump(50);
+            pump(kPause);
         }
         header(indexMissing
                    ? "First 10 s after a start, barcode index file missing (rebuilt in the background):"
@@ -222,14 +230,14 @@ public:
         Kiosk kiosk(m_path, m_preferences, m_base);
         for (int i = 0; i < 20; ++i) {
             measure(kiosk);
-            pump(50);
+            pump(kPause);
         }
         std::vector<double> ms;
-        for (int i = 0; i < 500; ++i) {
+        for (int i = 0; i < 300; ++i) {
             ms.push_back(measure(kiosk));
-            pump(50);
+            pump(kPause);
         }
-        header("Warm, 500 scans:");
+        header("Warm, 300 scans:");
         row(QStringLiteral("steady"), percentiles(ms));
         std::printf("\n");
     }
