@@ -6,6 +6,7 @@
 
 #include "AwaitTask.h"
 #include "BackofficeServer.h"
+#include "BackofficeState.h"
 #include "core/cache/CacheManager.h"
 #include "core/config/DeploymentConfig.h"
 #include "core/database/DatabaseManager.h"
@@ -20,6 +21,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cstdint>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -28,6 +30,7 @@ namespace {
 
 constexpr int kScans = 200;
 constexpr int kSyncEvery = 40;
+constexpr size_t kScansDuringSync = 8; // scans between a price change and the scan that must show it
 
 bool hasTool(const QString& name) {
     return !QStandardPaths::findExecutable(name).isEmpty();
@@ -35,6 +38,12 @@ bool hasTool(const QString& name) {
 
 class RealWindowTest : public ::testing::Test {
 protected:
+    struct Expected {
+        QString code;
+        QString shown; // "barkod price" on the card; empty: not found
+        int productId = 0;
+    };
+
     void SetUp() override {
         if (!hasTool("Xvfb") || !hasTool("xdotool")) {
             GTEST_SKIP() << "Xvfb or xdotool missing";
@@ -68,17 +77,18 @@ protected:
         SyncService sync(base, cache, db, Scheduler::instance(), home.filePath("setup.lock"));
         ASSERT_TRUE(awaitTask(sync.syncAll(true)).success);
         const auto rows = awaitTask(db.run([](Executor& e) {
-            return e.query(
-                "SELECT barkod FROM sys_items WHERE barkod IS NOT NULL AND barkod <> '' ORDER BY id");
+            return e.query("SELECT vexa_id, barkod FROM sys_items WHERE barkod IS NOT NULL AND barkod <> '' "
+                           "ORDER BY id");
         }));
         for (const auto& row : rows) {
             const QString code = dbValueToText(row.at("barkod"));
             const auto found = awaitTask(db.searchByBarcode(code));
             ASSERT_TRUE(found) << code.toStdString();
-            expected.emplace_back(code, found->barkod() + " " + found->formattedPrice());
+            expected.push_back({code, found->barkod() + " " + found->formattedPrice(),
+                                dbValueToText(row.at("vexa_id")).toInt()});
         }
         ASSERT_GE(expected.size(), 5u);
-        expected.emplace_back(QStringLiteral("8690000999999"), QString()); // not in the catalogue
+        expected.push_back({QStringLiteral("8690000999999"), QString(), 0}); // not in the catalogue
         ASSERT_TRUE(awaitTask(cache.flush()));
     }
 
@@ -149,6 +159,21 @@ protected:
         return out;
     }
 
+    // Every price tier of the product becomes `lira` on the back office, with a change-log entry for it.
+    void changePrice(Expected& product, int lira) {
+        const std::string price = std::to_string(lira) + ",00";
+        server.state().products.upsert({{"id", product.productId},
+                                        {"sales_price", price},
+                                        {"sales_price2", price},
+                                        {"sales_price3", price},
+                                        {"sales_price4", price},
+                                        {"sales_price5", price}},
+                                       1);
+        server.state().changes.append(1, std::to_string(product.productId), "Stok", "Kart", "update");
+        const QString symbol = product.shown.section(' ', 2); // "<barkod> <amount> <symbol>"
+        product.shown = product.shown.section(' ', 0, 0) + QStringLiteral(" %1.00 ").arg(lira) + symbol;
+    }
+
     static void stop(QProcess& process) {
         if (process.state() != QProcess::NotRunning) {
             process.terminate();
@@ -161,7 +186,7 @@ protected:
 
     QTemporaryDir home;
     BackofficeServer server;
-    std::vector<std::pair<QString, QString>> expected; // barcode, "barkod price" shown (empty: not found)
+    std::vector<Expected> expected;
     QString displayName;
     QProcess display;
     QProcess kiosk;
@@ -176,32 +201,37 @@ TEST_F(RealWindowTest, EveryScanIsSearchedOnceForExactlyItsBarcodeAlsoDuringSync
     ASSERT_FALSE(window.isEmpty()) << output.toStdString();
     xdotool({"windowfocus", "--sync", window});
 
+    // Every kSyncEvery scans the back office changes the price of one product and a manual synchronization
+    // starts; the scans that follow run while it does, and from the sync's end on the card shows the new
+    // price.
     int syncs = 0;
+    size_t changed = SIZE_MAX; // the product whose new price is due once the sync has finished
     for (int i = 0; i < kScans; ++i) {
-        const auto& [code, shown] = expected[size_t(i) % expected.size()];
-        if (i % kSyncEvery == kSyncEvery / 4) {
-            kiosk.write("sync\n"); // the scans that follow run while it does
+        const size_t index = size_t(i) % expected.size();
+        const size_t later = (index + kScansDuringSync) % expected.size();
+        if (i % kSyncEvery == kSyncEvery / 4 && expected[later].productId != 0) {
+            changed = later;
+            changePrice(expected[later], 100 + i);
+            kiosk.write("sync\n");
             ++syncs;
         }
-        xdotool({"type", "--delay", "20", code});
+        if (changed == index) {
+            ASSERT_TRUE(waitForLines("[KioskWindowHelper] sync finished", syncs, 60000))
+                << output.toStdString();
+            changed = SIZE_MAX;
+        }
+        const Expected& want = expected[index];
+        xdotool({"type", "--delay", "20", want.code});
         xdotool({"key", "Return"});
         ASSERT_TRUE(QTest::qWaitFor([&] { return results().size() >= i + 1; }, 10000))
-            << "scan " << i << " (" << code.toStdString() << ") gave no result\n"
+            << "scan " << i << " (" << want.code.toStdString() << ") gave no result\n"
             << output.toStdString();
-        const QString result = results().at(i);
-        const QString want = shown.isEmpty() ? "Bulunamadı: " + code : "Gösterilen: " + code + " -> " + shown;
-        ASSERT_EQ(result.toStdString(), want.toStdString()) << "scan " << i;
+        const QString line = want.shown.isEmpty() ? "Bulunamadı: " + want.code
+                                                  : "Gösterilen: " + want.code + " -> " + want.shown;
+        ASSERT_EQ(results().at(i).toStdString(), line.toStdString()) << "scan " << i;
     }
     EXPECT_TRUE(waitForLines("[KioskWindowHelper] sync finished", syncs, 60000)) << output.toStdString();
     EXPECT_EQ(linesWith("[KioskWindowHelper] sync started").size(), syncs);
-    for (const QString& line : linesWith("[KioskWindowHelper] sync finished")) {
-        // A run that was refused or failed says so in its message.
-        for (const char* failure :
-             {"hata", "durduruldu", "başlatılamadı", "bulunamadı", "zaten", "Geçersiz"}) {
-            EXPECT_FALSE(line.contains(QString::fromUtf8(failure), Qt::CaseInsensitive))
-                << line.toStdString();
-        }
-    }
     QTest::qWait(300);
     EXPECT_EQ(results().size(), kScans) << "no search came twice";
     kiosk.write("quit\n");
