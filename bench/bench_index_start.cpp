@@ -9,6 +9,7 @@
 // Prints markdown tables. The child mode: bench_index_start --write-page <database> <round>.
 
 #include "AwaitTask.h"
+#include "LatencySummary.h"
 #include "LookupCatalogue.h"
 #include "core/cache/CacheManager.h"
 #include "core/database/BarcodeIndex.h"
@@ -38,28 +39,6 @@ using Clock = std::chrono::steady_clock;
 
 double msSince(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-struct Summary {
-    size_t count = 0;
-    double median = 0;
-    double p99 = 0;
-    double max = 0;
-};
-
-Summary summarise(std::vector<double> ms) {
-    if (ms.empty()) {
-        return {};
-    }
-    std::sort(ms.begin(), ms.end());
-    const auto at = [&ms](double q) {
-        return ms[size_t(q * double(ms.size() - 1) + 0.5)];
-    };
-    return {ms.size(), at(0.5), at(0.99), ms.back()};
-}
-
-void printRow(const char* label, const Summary& s) {
-    std::printf("| %s | %zu | %.2f ms | %.2f ms | %.2f ms |\n", label, s.count, s.median, s.p99, s.max);
 }
 
 class Bench {

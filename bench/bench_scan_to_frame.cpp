@@ -10,6 +10,7 @@
 // Prints markdown tables.
 
 #include "AwaitTask.h"
+#include "LatencySummary.h"
 #include "LookupCatalogue.h"
 #include "app/features/scanner/view/CrossFadeStack.h"
 #include "app/features/scanner/view/ScannerView.h"
@@ -75,32 +76,8 @@ private:
     bool m_armed = false;
 };
 
-struct Percentiles {
-    size_t count = 0;
-    double p50 = 0;
-    double p99 = 0;
-    double max = 0;
-};
-
-Percentiles percentiles(std::vector<double> ms) {
-    Percentiles out;
-    out.count = ms.size();
-    if (!ms.empty()) {
-        std::sort(ms.begin(), ms.end());
-        out.p50 = ms[(ms.size() - 1) / 2];
-        out.p99 = ms[size_t(0.99 * double(ms.size() - 1) + 0.5)];
-        out.max = ms.back();
-    }
-    return out;
-}
-
-void row(const QString& label, const Percentiles& p) {
-    std::printf("| %s | %zu | %.2f ms | %.2f ms | %.2f ms |\n", label.toUtf8().constData(), p.count, p.p50,
-                p.p99, p.max);
-}
-
 void header(const char* title) {
-    std::printf("%s\n\n| window | scans | p50 | p99 | max |\n|---|---|---|---|---|\n", title);
+    std::printf("%s\n\n| window | scans | median | p99 | max |\n|---|---|---|---|---|\n", title);
 }
 
 // Runs the event loop for `ms` of real time.
@@ -218,10 +195,11 @@ public:
                    : "First 10 s after a start, barcode index current:");
         std::vector<double> all;
         for (const auto& [second, ms] : perSecond) {
-            row(QStringLiteral("%1–%2 s").arg(second).arg(second + 1), percentiles(ms));
+            printRow(QStringLiteral("%1–%2 s").arg(second).arg(second + 1).toUtf8().constData(),
+                     summarise(ms));
             all.insert(all.end(), ms.begin(), ms.end());
         }
-        row(QStringLiteral("**all**"), percentiles(all));
+        printRow("**all**", summarise(all));
         std::printf("\n");
         kiosk.database().barcodeLookup().waitForBackgroundBuild();
     }
@@ -238,7 +216,7 @@ public:
             pump(kPause);
         }
         header("Warm, 300 scans:");
-        row(QStringLiteral("steady"), percentiles(ms));
+        printRow("steady", summarise(ms));
         std::printf("\n");
     }
 
