@@ -301,17 +301,19 @@ QCoro::Task<int> Tavrinctl::reset(QStringList args) {
         co_return exitCode;
     }
     AuthCubit cubit;
-    bool wiped = false;
-    try {
-        auto resetting = cubit.resetUserAndData(parser.isSet(QStringLiteral("local")));
-        wiped = co_await resetting;
-    } catch (const std::exception& error) {
-        co_return fail(QString::fromUtf8(error.what()));
-    }
-    if (!wiped) {
+    auto resetting = cubit.resetTerminal(parser.isSet(QStringLiteral("local")));
+    const ResetOutcome outcome = co_await resetting;
+    if (outcome.failure == ResetOutcome::Failure::server) {
         co_return fail(
-            QStringLiteral("the server did not confirm the reset; nothing was wiped (use --local to wipe "
-                           "this terminal anyway)"));
+            QStringLiteral("the server did not confirm the reset (%1); nothing was wiped (use --local "
+                           "to wipe this terminal anyway)")
+                .arg(outcome.message));
+    }
+    if (!outcome.wiped()) {
+        co_return fail((outcome.serverReset ? QStringLiteral("the server reset the user, but the local wipe "
+                                                             "failed: ")
+                                            : QStringLiteral("the local wipe failed: ")) +
+                       outcome.message);
     }
     printLine(QStringLiteral("Terminal reset: local database and preferences wiped."));
     co_return 0;

@@ -2,6 +2,7 @@
 
 #include "app/main/StartupHome.h"
 #include "app/theme/AppTheme.h"
+#include "app/widgets/overlay/OverlayHost.h"
 
 #include <QLocale>
 #include <QPainter>
@@ -30,6 +31,10 @@ void TavrinApp::setHome(QWidget* home) {
     m_home = home;
     m_stack->addWidget(home);
     m_stack->setCurrentWidget(home);
+    // The new screen is raised by the stack; open dialogs and banners must stay above it.
+    if (OverlayHost* overlay = OverlayHost::find(this)) {
+        overlay->restack();
+    }
 }
 
 void TavrinApp::paintEvent(QPaintEvent*) {

@@ -20,6 +20,16 @@ inline constexpr char16_t checkCircle = 0xe86c;
 inline constexpr char16_t error = 0xe000;
 inline constexpr char16_t inventory = 0xe1a1;
 inline constexpr char16_t shoppingCart = 0xe8cc;
+inline constexpr char16_t close = 0xe5cd;
+inline constexpr char16_t cancel = 0xe5c9;
+inline constexpr char16_t infoOutline = 0xe88f;
+inline constexpr char16_t errorOutline = 0xe001;
+inline constexpr char16_t checkCircleOutline = 0xe92d;
+inline constexpr char16_t warningAmber = 0xf083;
+inline constexpr char16_t developerMode = 0xe1b0;
+inline constexpr char16_t keyboardCapslock = 0xe318;
+inline constexpr char16_t dialpad = 0xe0bc;
+inline constexpr char16_t photoCamera = 0xe412;
 } // namespace icons
 
 class MaterialIcon {

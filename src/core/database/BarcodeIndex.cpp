@@ -1,12 +1,18 @@
 #include "core/database/BarcodeIndex.h"
 
+#include "core/database/DatabaseError.h"
+#include "core/database/DatabaseFileCheck.h"
 #include "core/database/Executor.h"
 #include "core/database/SqliteConnection.h"
+#include "core/database/Transactions.h"
 #include "core/database/tables/SysItemsAltbirimlerTable.h"
 #include "core/database/tables/SysItemsTable.h"
 
+#include <QDebug>
+#include <QFile>
 #include <QStringList>
 #include <algorithm>
+#include <array>
 #include <sqlite3.h>
 #include <vector>
 
@@ -15,6 +21,11 @@ namespace tavrin {
 namespace {
 
 const char* const kListFunction = "tavrin_list_codes";
+const char* const kStampFunction = "tavrin_stamp_pending";
+// The database's side of the stamp: a row of sqlite_sequence, which every AUTOINCREMENT table already has,
+// so the file keeps its four tables.
+const char* const kStampName = "barcode_index";
+const char* const kSchemaName = "barcodes";
 // Longer input runs the literal query, which also reports LIKE's pattern length limit the same way.
 constexpr qsizetype kLongestIndexedInput = 1000;
 
@@ -105,24 +116,29 @@ QString hasList(const QStringList& listColumns, const QString& row) {
 
 } // namespace
 
-// One indexed table, its TEMP code table and the SQL that keeps and reads it, prepared once.
+// One indexed table, its code table in the index file and the SQL that keeps and reads it, prepared once.
 struct BarcodeIndex::Table {
-    Table(const QString& table, const QString& codes, const QStringList& equalColumns,
-          const QStringList& listColumns, std::optional<Row> (*literalQuery)(Executor&, const QString&));
+    Table(const QString& table, const QString& codes, const QString& progress,
+          const QStringList& equalColumns, const QStringList& listColumns,
+          std::optional<Row> (*literalQuery)(Executor&, const QString&));
 
     std::optional<Row> (*literal)(Executor&, const QString&);
+    QString progressColumn; // highest row id indexed so far, in the state row
     QStringList createSql;  // code table and its row index
     QStringList triggerSql; // the three triggers on the indexed table
-    QStringList detachSql;  // triggers dropped, code table emptied
+    QStringList dropTriggerSql;
+    QString emptySql;
     QString chunkEndSql;
     QString chunkInsertSql;
     QString matchSql; // the row with the lowest id among all candidates
 };
 
-BarcodeIndex::Table::Table(const QString& table, const QString& codes, const QStringList& equalColumns,
-                           const QStringList& listColumns,
+BarcodeIndex::Table::Table(const QString& table, const QString& codes, const QString& progress,
+                           const QStringList& equalColumns, const QStringList& listColumns,
                            std::optional<Row> (*literalQuery)(Executor&, const QString&))
-    : literal(literalQuery) {
+    : literal(literalQuery)
+    , progressColumn(progress) {
+    // Trigger bodies may not name a database: the code table's name is unique across the schemas.
     const QString insertNew =
         QStringLiteral("INSERT OR IGNORE INTO %1 (code, row_id) SELECT value, new.id FROM json_each(%2)")
             .arg(codes, listCall(listColumns, QStringLiteral("new")));
@@ -136,12 +152,12 @@ BarcodeIndex::Table::Table(const QString& table, const QString& codes, const QSt
     const QString hadOrHasList = QLatin1Char('(') + hasList(listColumns, QStringLiteral("old")) +
                                  QStringLiteral(" OR ") + hasList(listColumns, QStringLiteral("new")) +
                                  QLatin1Char(')');
-    const QString triggerName = QStringLiteral("temp.%1_%2");
+    const QString schema = QLatin1String(kSchemaName);
     createSql = {
-        QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS %1 (code TEXT NOT NULL, row_id INTEGER NOT NULL, "
+        QStringLiteral("CREATE TABLE IF NOT EXISTS %1.%2 (code TEXT NOT NULL, row_id INTEGER NOT NULL, "
                        "PRIMARY KEY (code, row_id)) WITHOUT ROWID")
-            .arg(codes),
-        QStringLiteral("CREATE INDEX IF NOT EXISTS temp.%1_row_id ON %1 (row_id)").arg(codes),
+            .arg(schema, codes),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS %1.%2_row_id ON %2 (row_id)").arg(schema, codes),
     };
     triggerSql = {
         trigger.arg(codes, QStringLiteral("insert"), QStringLiteral("INSERT"), table) +
@@ -156,29 +172,39 @@ BarcodeIndex::Table::Table(const QString& table, const QString& codes, const QSt
             QStringLiteral("; ") + insertNew + QStringLiteral("; END"),
     };
     for (const char* event : {"insert", "delete", "update"}) {
-        detachSql << QStringLiteral("DROP TRIGGER IF EXISTS temp.%1_%2").arg(codes, QLatin1String(event));
+        dropTriggerSql
+            << QStringLiteral("DROP TRIGGER IF EXISTS temp.%1_%2").arg(codes, QLatin1String(event));
     }
-    detachSql << QStringLiteral("DELETE FROM temp.%1").arg(codes);
+    emptySql = QStringLiteral("DELETE FROM %1.%2").arg(schema, codes);
     chunkEndSql = QStringLiteral("SELECT count(*) AS n, max(id) AS last FROM "
                                  "(SELECT id FROM main.%1 WHERE id > ? ORDER BY id LIMIT ?)")
                       .arg(table);
-    chunkInsertSql = QStringLiteral("INSERT OR IGNORE INTO temp.%1 (code, row_id) SELECT j.value, t.id FROM "
-                                    "main.%2 AS t, json_each(%3) AS j WHERE t.id > ? AND t.id <= ? AND %4")
-                         .arg(codes, table, listCall(listColumns, QStringLiteral("t")),
+    chunkInsertSql = QStringLiteral("INSERT OR IGNORE INTO %1.%2 (code, row_id) SELECT j.value, t.id FROM "
+                                    "main.%3 AS t, json_each(%4) AS j WHERE t.id > ? AND t.id <= ? AND %5")
+                         .arg(schema, codes, table, listCall(listColumns, QStringLiteral("t")),
                               hasList(listColumns, QStringLiteral("t")));
     QStringList candidates;
     for (const QString& column : equalColumns) {
         candidates << QStringLiteral("SELECT min(id) AS id FROM main.%1 WHERE %2 = ?1").arg(table, column);
     }
-    candidates << QStringLiteral("SELECT min(row_id) FROM temp.%1 WHERE code = ?2").arg(codes);
+    candidates << QStringLiteral("SELECT min(row_id) FROM %1.%2 WHERE code = ?2").arg(schema, codes);
     matchSql = QStringLiteral("SELECT * FROM main.%1 WHERE id = (SELECT min(id) FROM (%2))")
                    .arg(table, candidates.join(QStringLiteral(" UNION ALL ")));
 }
 
+// The two sides of the stamp and the build state, read together.
+struct BarcodeIndex::Stamps {
+    std::optional<qint64> database; // the database's stamp row
+    std::optional<qint64> index;    // the stamp the index follows
+    bool complete = false;
+    qint64 dataVersion = 0;
+};
+
 namespace {
 
 const BarcodeIndex::Table& itemsTable() {
-    static const BarcodeIndex::Table table(SysItemsTable::tableName, QStringLiteral("lookup_item_codes"),
+    static const BarcodeIndex::Table table(SysItemsTable::tableName, QStringLiteral("barcode_item_codes"),
+                                           QStringLiteral("items_done_up_to"),
                                            {QStringLiteral("barkod"), QStringLiteral("barkod2"),
                                             QStringLiteral("barkod3"), QStringLiteral("item_number")},
                                            {QStringLiteral("barkod3")}, &SysItemsTable::getByBarcode);
@@ -187,10 +213,90 @@ const BarcodeIndex::Table& itemsTable() {
 
 const BarcodeIndex::Table& unitsTable() {
     static const BarcodeIndex::Table table(
-        SysItemsAltbirimlerTable::tableName, QStringLiteral("lookup_unit_codes"),
-        {QStringLiteral("barkod"), QStringLiteral("barkod_kodu")},
+        SysItemsAltbirimlerTable::tableName, QStringLiteral("barcode_unit_codes"),
+        QStringLiteral("units_done_up_to"), {QStringLiteral("barkod"), QStringLiteral("barkod_kodu")},
         {QStringLiteral("barkod"), QStringLiteral("barkod_kodu")}, &SysItemsAltbirimlerTable::getByBarcode);
     return table;
+}
+
+std::array<const BarcodeIndex::Table*, 2> indexedTables() {
+    return {&itemsTable(), &unitsTable()};
+}
+
+// items_done_up_to / units_done_up_to: every row with a lower or equal id is indexed; null once the table
+// is complete. complete: both tables are.
+const QString kCreateStateSql = QStringLiteral(
+    "CREATE TABLE IF NOT EXISTS barcodes.barcode_index_state (one INTEGER PRIMARY KEY CHECK (one = 1), "
+    "stamp INTEGER, complete INTEGER NOT NULL DEFAULT 0, items_done_up_to INTEGER DEFAULT 0, "
+    "units_done_up_to INTEGER DEFAULT 0)");
+const QString kSeedStateSql =
+    QStringLiteral("INSERT OR IGNORE INTO barcodes.barcode_index_state (one) VALUES (1)");
+const QString kReadStateSql = QStringLiteral(
+    "SELECT stamp, complete, items_done_up_to, units_done_up_to FROM barcodes.barcode_index_state");
+const QString kReadStampSql = QStringLiteral("SELECT seq FROM main.sqlite_sequence WHERE name = ?");
+
+// Every table, every change: the first write of a transaction moves both stamps forward.
+const char* const kStampedTables[] = {"sys_items", "sys_items_altbirimler", "sys_parametreler", "sys_sync"};
+const char* const kEvents[] = {"INSERT", "UPDATE", "DELETE"};
+
+QString stampTriggerName(const char* table, const char* event) {
+    return QStringLiteral("barcode_stamp_%1_%2")
+        .arg(QLatin1String(table), QString::fromLatin1(event).toLower());
+}
+
+// A flag per connection: set by the stamp triggers' first firing in a transaction, cleared when it ends.
+struct StampFlag {
+    bool stamped = false;
+};
+
+void stampPending(sqlite3_context* context, int, sqlite3_value**) {
+    auto* flag = static_cast<StampFlag*>(sqlite3_user_data(context));
+    sqlite3_result_int(context, flag->stamped ? 0 : 1);
+    flag->stamped = true;
+}
+
+int clearOnCommit(void* flag) {
+    static_cast<StampFlag*>(flag)->stamped = false;
+    return 0;
+}
+
+void clearOnRollback(void* flag) {
+    static_cast<StampFlag*>(flag)->stamped = false;
+}
+
+void registerFunctions(sqlite3* db, bool withStamp) {
+    int rc = sqlite3_create_function_v2(db, kListFunction, -1,
+                                        SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr,
+                                        &listCodes, nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK && withStamp) {
+        // Owned by the connection: freed when it closes.
+        auto* flag = new StampFlag;
+        rc = sqlite3_create_function_v2(db, kStampFunction, 0, SQLITE_UTF8, flag, &stampPending, nullptr,
+                                        nullptr, [](void* p) { delete static_cast<StampFlag*>(p); });
+        sqlite3_commit_hook(db, &clearOnCommit, flag);
+        sqlite3_rollback_hook(db, &clearOnRollback, flag);
+    }
+    if (rc != SQLITE_OK) {
+        throwSqliteError(db, rc);
+    }
+}
+
+void removeIndexFile(const QString& path) {
+    for (const QString& suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")}) {
+        QFile::remove(path + suffix);
+    }
+}
+
+void detachQuietly(Executor& executor) {
+    try {
+        executor.execute(QStringLiteral("DETACH DATABASE barcodes"));
+    } catch (const DatabaseError&) {
+        // not attached, or already gone: the index stays unavailable either way
+    }
+}
+
+void warn(const QString& text) {
+    qDebug().noquote() << QStringLiteral("[DatabaseManager] Barkod dizini: ") + text;
 }
 
 } // namespace
@@ -207,74 +313,254 @@ QByteArray BarcodeIndex::normalisedCode(QByteArrayView utf8) {
     return code;
 }
 
-bool BarcodeIndex::install(Executor& executor) {
+QString BarcodeIndex::filePathFor(const QString& databasePath) {
+    return databasePath + QStringLiteral(".barcodes");
+}
+
+BarcodeIndex::Trust BarcodeIndex::install(Executor& executor) {
+    m_available = false;
+    m_trusted = false;
+    m_seenVersion.reset();
+    m_seenStamp.reset();
+    m_foreignWrite = false;
     sqlite3* db = executor.connection().handle();
-    const int rc = sqlite3_create_function_v2(db, kListFunction, -1,
-                                              SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr,
-                                              &listCodes, nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK) {
-        throwSqliteError(db, rc);
-    }
+    registerFunctions(db, true);
     executor.execute(QStringLiteral("PRAGMA recursive_triggers = ON"));
-    for (const Table* table : {&itemsTable(), &unitsTable()}) {
-        executeAll(executor, table->createSql);
-        executeAll(executor, table->detachSql);
+    // The triggers make SQLite keep statement journals; in memory they cost no file writes.
+    executor.execute(QStringLiteral("PRAGMA temp_store = MEMORY"));
+    if (!attachFile(executor)) {
+        return Trust::unavailable;
+    }
+    try {
+        ensureDatabaseStamp(executor);
+        installTriggers(executor);
+    } catch (const DatabaseError& error) {
+        warn(QString::fromUtf8(error.what()));
+        dropTriggers(executor);
+        detachQuietly(executor);
+        m_available = false;
+        return Trust::unavailable;
+    }
+    if (check(executor) == Trust::untrusted) {
+        // A first chunk at once: a new or small catalogue is then ready before the first lookup.
+        inWriteTransaction(executor, [this](Executor& e) { buildStep(e); });
+    }
+    return check(executor);
+}
+
+bool BarcodeIndex::attachForBuilding(Executor& executor) {
+    registerFunctions(executor.connection().handle(), false);
+    return attachFile(executor);
+}
+
+// Attaches the index file and makes sure it has its tables; a damaged file is replaced by an empty one
+// (which is then rebuilt), a file that cannot be written leaves the index unavailable.
+bool BarcodeIndex::attachFile(Executor& executor) {
+    const QString path = filePathFor(executor.connection().path());
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        try {
+            executor.execute(QStringLiteral("ATTACH DATABASE ? AS barcodes"), {path});
+            try {
+                if (sqlite3_db_readonly(executor.connection().handle(), kSchemaName) != 0) {
+                    throw DatabaseError("the index file is read-only: " + path.toStdString());
+                }
+                executor.query(QStringLiteral("PRAGMA barcodes.journal_mode = WAL"));
+                // Losing its last commits on a power cut only makes the stamps differ: no need to sync.
+                executor.execute(QStringLiteral("PRAGMA barcodes.synchronous = NORMAL"));
+                executor.execute(kCreateStateSql);
+                for (const Table* table : indexedTables()) {
+                    executeAll(executor, table->createSql);
+                }
+                executor.execute(kSeedStateSql);
+                executor.query(kReadStateSql);
+                m_available = true;
+                return true;
+            } catch (...) {
+                detachQuietly(executor);
+                throw;
+            }
+        } catch (const DatabaseError& error) {
+            warn(QString::fromUtf8(error.what()));
+            if (attempt > 0 || !isDamageCode(error.code())) {
+                return false;
+            }
+            removeIndexFile(path); // damaged: start an empty one, the stamps then ask for a rebuild
+        }
+    }
+    return false;
+}
+
+void BarcodeIndex::installTriggers(Executor& executor) {
+    for (const Table* table : indexedTables()) {
         executeAll(executor, table->triggerSql);
     }
-    m_items = {};
-    m_units = {};
-    buildStep(executor); // the products' first chunk
-    return buildStep(executor);
+    const QString bump =
+        QStringLiteral(" WHEN %1() BEGIN UPDATE sqlite_sequence SET seq = seq + 1 WHERE name = '%2'; "
+                       "UPDATE barcode_index_state SET stamp = (SELECT seq FROM sqlite_sequence WHERE name = "
+                       "'%2'); END")
+            .arg(QLatin1String(kStampFunction), QLatin1String(kStampName));
+    for (const char* table : kStampedTables) {
+        for (const char* event : kEvents) {
+            executor.execute(
+                QStringLiteral("CREATE TEMP TRIGGER IF NOT EXISTS %1 AFTER %2 ON main.%3")
+                    .arg(stampTriggerName(table, event), QLatin1String(event), QLatin1String(table)) +
+                bump);
+        }
+    }
+}
+
+void BarcodeIndex::dropTriggers(Executor& executor) {
+    for (const Table* table : indexedTables()) {
+        executeAll(executor, table->dropTriggerSql);
+    }
+    for (const char* table : kStampedTables) {
+        for (const char* event : kEvents) {
+            executor.execute(QStringLiteral("DROP TRIGGER IF EXISTS temp.") + stampTriggerName(table, event));
+        }
+    }
+}
+
+// A database without a stamp row (new, or emptied by another program) gets one that starts at a random
+// value, so an index file left from another database never matches it by chance.
+void BarcodeIndex::ensureDatabaseStamp(Executor& executor) {
+    if (!executor.query(kReadStampSql, {QLatin1String(kStampName)}).empty()) {
+        return;
+    }
+    executor.execute(QStringLiteral("INSERT INTO main.sqlite_sequence (name, seq) SELECT ?, random() >> 2 "
+                                    "WHERE NOT EXISTS (SELECT 1 FROM main.sqlite_sequence WHERE name = ?)"),
+                     {QLatin1String(kStampName), QLatin1String(kStampName)});
+}
+
+// The index file is read first: a writer commits the database first, so an index newer than the
+// database snapshot cannot be seen.
+BarcodeIndex::Stamps BarcodeIndex::readStamps(Executor& executor) {
+    Stamps stamps;
+    const auto state = executor.query(kReadStateSql);
+    if (!state.empty()) {
+        stamps.index = dbValueToInteger(state.front().at(QStringLiteral("stamp")));
+        stamps.complete = dbValueToInteger(state.front().at(QStringLiteral("complete"))).value_or(0) != 0;
+    }
+    const auto database = executor.query(kReadStampSql, {QLatin1String(kStampName)});
+    if (!database.empty()) {
+        stamps.database = dbValueToInteger(database.front().at(QStringLiteral("seq")));
+    }
+    const auto version = executor.query(QStringLiteral("PRAGMA main.data_version"));
+    stamps.dataVersion = dbValueToInteger(version.front().begin()->second).value_or(0);
+    // Another connection committed without moving the stamp: it wrote without the triggers.
+    if (m_seenVersion && *m_seenVersion != stamps.dataVersion && m_seenStamp == stamps.database) {
+        m_foreignWrite = true;
+    }
+    m_seenVersion = stamps.dataVersion;
+    m_seenStamp = stamps.database;
+    return stamps;
+}
+
+BarcodeIndex::Trust BarcodeIndex::check(Executor& executor) {
+    m_trusted = false;
+    if (!m_available) {
+        return Trust::unavailable;
+    }
+    const Stamps stamps = readStamps(executor);
+    m_trusted = !m_foreignWrite && stamps.complete && stamps.database && stamps.index == stamps.database;
+    return m_trusted ? Trust::trusted : Trust::untrusted;
+}
+
+void BarcodeIndex::restart(Executor& executor, const Stamps& stamps) {
+    for (const Table* table : indexedTables()) {
+        executor.execute(table->emptySql);
+    }
+    executor.execute(QStringLiteral("UPDATE barcodes.barcode_index_state SET stamp = ?, complete = 0, "
+                                    "items_done_up_to = 0, units_done_up_to = 0"),
+                     {stamps.database ? DbValue(*stamps.database) : DbValue()});
+    m_foreignWrite = false;
+}
+
+bool BarcodeIndex::prepareBuild(Executor& executor) {
+    if (!m_available) {
+        return true; // nothing to build
+    }
+    ensureDatabaseStamp(executor);
+    const Stamps stamps = readStamps(executor);
+    if (m_foreignWrite || !stamps.database || stamps.index != stamps.database) {
+        restart(executor, stamps);
+        return false;
+    }
+    return stamps.complete;
+}
+
+bool BarcodeIndex::buildStep(Executor& executor) {
+    if (!m_available || prepareBuild(executor)) {
+        return true;
+    }
+    const auto state = executor.query(kReadStateSql).front();
+    if (dbValueToInteger(state.at(QStringLiteral("complete"))).value_or(0) != 0) {
+        return true;
+    }
+    const qint64 chunk = m_chunkRows;
+    for (const Table* table : indexedTables()) {
+        const auto doneUpTo = dbValueToInteger(state.at(table->progressColumn));
+        if (!doneUpTo) {
+            continue; // this table is complete
+        }
+        const auto rows = executor.query(table->chunkEndSql, {*doneUpTo, chunk});
+        const qint64 count = dbValueToInteger(rows.front().at(QStringLiteral("n"))).value_or(0);
+        DbValue next; // null: complete; rows added from here on are indexed by the writers' triggers
+        if (count > 0) {
+            const qint64 last = *dbValueToInteger(rows.front().at(QStringLiteral("last")));
+            executor.execute(table->chunkInsertSql, {*doneUpTo, last});
+            next = count < chunk ? DbValue() : DbValue(last);
+        }
+        executor.execute(
+            QStringLiteral("UPDATE barcodes.barcode_index_state SET %1 = ?").arg(table->progressColumn),
+            {next});
+        if (!isNull(next)) {
+            return false;
+        }
+    }
+    executor.execute(QStringLiteral("UPDATE barcodes.barcode_index_state SET complete = 1 WHERE "
+                                    "items_done_up_to IS NULL AND units_done_up_to IS NULL"));
+    return true;
 }
 
 void BarcodeIndex::detach(Executor& executor) {
-    for (const Table* table : {&itemsTable(), &unitsTable()}) {
-        executeAll(executor, table->detachSql);
+    if (!m_available) {
+        return;
+    }
+    dropTriggers(executor);
+    for (const Table* table : indexedTables()) {
+        executor.execute(table->emptySql);
     }
 }
 
 void BarcodeIndex::attach(Executor& executor) {
-    for (const Table* table : {&itemsTable(), &unitsTable()}) {
-        executeAll(executor, table->triggerSql);
+    if (!m_available) {
+        return;
     }
-}
-
-bool BarcodeIndex::buildStep(Executor& executor) {
-    if (!m_items.done) {
-        return step(executor, itemsTable(), m_items) && m_units.done;
-    }
-    if (!m_units.done) {
-        return step(executor, unitsTable(), m_units);
-    }
-    return true;
-}
-
-bool BarcodeIndex::step(Executor& executor, const Table& table, Progress& progress) const {
-    const qint64 chunk = m_chunkRows;
-    const auto rows = executor.query(table.chunkEndSql, {progress.doneUpTo, chunk});
-    const qint64 count = dbValueToInteger(rows.front().at(QStringLiteral("n"))).value_or(0);
-    if (count > 0) {
-        const qint64 last = *dbValueToInteger(rows.front().at(QStringLiteral("last")));
-        executor.execute(table.chunkInsertSql, {progress.doneUpTo, last});
-        progress.doneUpTo = last;
-    }
-    // Rows added from here on, above the last id seen, are indexed by the triggers.
-    progress.done = count < chunk;
-    return progress.done;
+    installTriggers(executor);
+    // Nothing left to index: the empty index is complete, at a new stamp that other processes will follow.
+    ensureDatabaseStamp(executor);
+    executor.execute(QStringLiteral("UPDATE main.sqlite_sequence SET seq = seq + 1 WHERE name = ?"),
+                     {QLatin1String(kStampName)});
+    executor.execute(
+        QStringLiteral("UPDATE barcodes.barcode_index_state SET complete = 1, items_done_up_to = "
+                       "NULL, units_done_up_to = NULL, stamp = (SELECT seq FROM "
+                       "main.sqlite_sequence WHERE name = ?)"),
+        {QLatin1String(kStampName)});
+    readStamps(executor); // our own commit: not a write by someone else
+    m_foreignWrite = false;
 }
 
 std::optional<Row> BarcodeIndex::findItem(Executor& executor, const QString& barcode) const {
-    return find(executor, itemsTable(), m_items, barcode);
+    return find(executor, itemsTable(), barcode);
 }
 
 std::optional<Row> BarcodeIndex::findAltBirim(Executor& executor, const QString& barcode) const {
-    return find(executor, unitsTable(), m_units, barcode);
+    return find(executor, unitsTable(), barcode);
 }
 
-std::optional<Row> BarcodeIndex::find(Executor& executor, const Table& table, const Progress& progress,
-                                      const QString& barcode) const {
+std::optional<Row> BarcodeIndex::find(Executor& executor, const Table& table, const QString& barcode) const {
     const QString b = barcode.trimmed();
-    if (b.isEmpty() || !progress.done || !indexAnswersExactly(b)) {
+    if (b.isEmpty() || !m_trusted || !indexAnswersExactly(b)) {
         return table.literal(executor, b);
     }
     const QString code = QString::fromUtf8(normalisedCode(b.toUtf8()));

@@ -1,8 +1,11 @@
 #include "core/database/BarcodeLookup.h"
 
 #include "core/database/BarcodeIndex.h"
+#include "core/database/BarcodeIndexBuilder.h"
 #include "core/database/DatabaseManager.h"
 #include "core/database/ProductResultBuilder.h"
+#include "core/database/SqliteConnection.h"
+#include "core/database/Transactions.h"
 #include "core/database/tables/SysItemsAltbirimlerTable.h"
 #include "core/database/tables/SysItemsTable.h"
 #include "core/database/tables/SysParametrelerTable.h"
@@ -23,11 +26,12 @@ std::optional<qint64> integerColumn(const Row& row, const QString& column) {
 BarcodeLookup::BarcodeLookup(DatabaseManager& db)
     : m_db(db)
     , m_index(std::make_unique<BarcodeIndex>())
+    , m_builder(std::make_unique<BarcodeIndexBuilder>())
     , m_context(std::make_unique<QObject>()) {
     m_db.addOpenHook([this](Executor& executor) {
-        if (!m_index->install(executor)) {
+        if (m_index->install(executor) == BarcodeIndex::Trust::untrusted) {
             QMetaObject::invokeMethod(
-                m_context.get(), [this] { startBuilding(); }, Qt::QueuedConnection);
+                m_context.get(), [this] { scheduleBuild(); }, Qt::QueuedConnection);
         }
     });
 }
@@ -40,11 +44,24 @@ BarcodeLookup::searchByBarcode(QString barcode, std::optional<qint64> firmaId, s
     if (b.isEmpty()) {
         co_return std::nullopt;
     }
+    struct Outcome {
+        std::optional<ProductLookupResult> result;
+        bool stale = false;
+    };
     auto lookup = m_db.run([index = m_index.get(), b, firmaId, subeId,
                             storage = ProductResultBuilder::storageBaseUrl()](Executor& executor) {
-        return lookUp(executor, *index, b, activePriceTier(executor, firmaId, subeId), storage);
+        Outcome outcome;
+        inReadTransaction(executor, [&](Executor& e) {
+            outcome.stale = index->check(e) == BarcodeIndex::Trust::untrusted;
+            outcome.result = lookUp(e, *index, b, activePriceTier(e, firmaId, subeId), storage);
+        });
+        return outcome;
     });
-    co_return co_await lookup;
+    Outcome outcome = co_await lookup;
+    if (outcome.stale) {
+        scheduleBuild();
+    }
+    co_return std::move(outcome.result);
 }
 
 QCoro::Task<int> BarcodeLookup::getActivePriceTier(std::optional<qint64> firmaId,
@@ -55,33 +72,44 @@ QCoro::Task<int> BarcodeLookup::getActivePriceTier(std::optional<qint64> firmaId
 }
 
 QCoro::Task<void> BarcodeLookup::buildIndex() {
+    waitForBackgroundBuild();
     for (;;) {
-        auto step =
-            m_db.run([index = m_index.get()](Executor& executor) { return index->buildStep(executor); });
+        auto step = m_db.transaction(
+            [index = m_index.get()](Executor& executor) { return index->buildStep(executor); });
         if (co_await step) {
             co_return;
         }
     }
 }
 
-void BarcodeLookup::startBuilding() {
-    if (m_building) {
-        return;
-    }
-    m_building = true;
-    keepBuilding(); // runs on by itself; lookups use the literal queries until it is done
+void BarcodeLookup::waitForBackgroundBuild() {
+    m_builder->wait();
 }
 
-QCoro::Task<void> BarcodeLookup::keepBuilding() {
+void BarcodeLookup::scheduleBuild() {
+    if (m_preparing || m_builder->isRunning()) {
+        return;
+    }
+    m_preparing = true;
+    prepareAndBuild(); // runs on by itself; lookups use the literal queries until the index is complete
+}
+
+QCoro::Task<void> BarcodeLookup::prepareAndBuild() {
     try {
-        auto building = buildIndex();
-        co_await building;
+        // Restarting a torn or foreign-written index needs this connection's view of what it has seen.
+        auto preparing = m_db.transaction([index = m_index.get()](Executor& executor) {
+            return std::make_pair(index->prepareBuild(executor), executor.connection().path());
+        });
+        const auto [complete, path] = co_await preparing;
+        if (!complete) {
+            m_builder->start(path, m_index->chunkRows());
+        }
     } catch (const std::exception& error) {
-        // lookups stay correct on the literal queries; the next open tries again
+        // lookups stay right on the literal queries; the next stale lookup tries again
         qDebug().noquote() << QStringLiteral("[DatabaseManager] Barkod dizini oluşturulamadı: ") +
                                   QString::fromUtf8(error.what());
     }
-    m_building = false;
+    m_preparing = false;
 }
 
 int BarcodeLookup::activePriceTier(Executor& executor, std::optional<qint64> firmaId,

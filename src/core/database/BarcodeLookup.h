@@ -10,13 +10,14 @@
 namespace tavrin {
 
 class BarcodeIndex;
+class BarcodeIndexBuilder;
 class DatabaseManager;
 class Executor;
 
 // The kiosk's barcode lookup on one DatabaseManager: active price tier, product or alternate-unit match
-// and the result built from them, all in one unit of work on the database worker. Keeps the connection's
-// barcode index: installed after every open, completed in chunks on the worker (other work runs between
-// the chunks) for a large catalogue.
+// and the result built from them, all in one read transaction on the database worker. Keeps the barcode
+// index (BarcodeIndex): installed after every open, and rebuilt on a connection of its own
+// (BarcodeIndexBuilder) whenever the open or a lookup finds it stale.
 class BarcodeLookup {
 public:
     explicit BarcodeLookup(DatabaseManager& db); // registers the index as an open hook of `db`
@@ -29,8 +30,11 @@ public:
     QCoro::Task<std::optional<ProductLookupResult>>
     searchByBarcode(QString barcode, std::optional<qint64> firmaId, std::optional<qint64> subeId);
     QCoro::Task<int> getActivePriceTier(std::optional<qint64> firmaId, std::optional<qint64> subeId);
-    // Indexes what is left of the catalogue, chunk by chunk; completes once the index is complete.
+    // Completes the index on the database worker, chunk by chunk, after any background build has ended
+    // (tests and benchmarks).
     QCoro::Task<void> buildIndex();
+    // Until the background build in progress, if any, has ended (tests and benchmarks).
+    void waitForBackgroundBuild();
     // Worker-side: touch it only inside DatabaseManager::run.
     BarcodeIndex& index() { return *m_index; }
 
@@ -38,19 +42,21 @@ public:
     // 1 without a firm id.
     static int activePriceTier(Executor& executor, std::optional<qint64> firmaId,
                                std::optional<qint64> subeId);
-    // Product match first, then alternate unit and its product; none when nothing matches.
+    // Product match first, then alternate unit and its product; none when nothing matches. Uses the index
+    // as its last check() allowed.
     static std::optional<ProductLookupResult> lookUp(Executor& executor, const BarcodeIndex& index,
                                                      const QString& barcode, int tier,
                                                      const QString& storageBase);
 
 private:
-    void startBuilding();
-    QCoro::Task<void> keepBuilding();
+    void scheduleBuild();
+    QCoro::Task<void> prepareAndBuild();
 
     DatabaseManager& m_db;
     std::unique_ptr<BarcodeIndex> m_index;
-    std::unique_ptr<QObject> m_context; // receives the worker's request to continue a build
-    bool m_building = false;
+    std::unique_ptr<BarcodeIndexBuilder> m_builder;
+    std::unique_ptr<QObject> m_context; // receives the worker's request to rebuild
+    bool m_preparing = false;
 };
 
 } // namespace tavrin

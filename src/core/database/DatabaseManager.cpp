@@ -7,6 +7,7 @@
 #include "core/database/DatabaseFileCheck.h"
 #include "core/database/SqlIdentifier.h"
 #include "core/database/SqliteConnection.h"
+#include "core/database/Transactions.h"
 #include "core/database/tables/SysItemsAltbirimlerTable.h"
 #include "core/database/tables/SysItemsTable.h"
 #include "core/database/tables/SysParametrelerTable.h"
@@ -27,34 +28,6 @@ constexpr qint64 kSchemaVersion = 1;
 constexpr int kBusyTimeoutMs = 15000;
 const char* const kDamagedMessage =
     "Yerel veritabanı bozuk olduğu için kenara alındı; ürünler bir sonraki eşitlemede yeniden indirilecek.";
-
-void beginImmediate(Executor& executor) {
-    executor.execute(QStringLiteral("BEGIN IMMEDIATE"));
-}
-void commit(Executor& executor) {
-    executor.execute(QStringLiteral("COMMIT"));
-}
-void rollbackQuietly(Executor& executor) {
-    if (!executor.inTransaction()) {
-        return; // SQLite already rolled back (for example after a full disk)
-    }
-    try {
-        executor.execute(QStringLiteral("ROLLBACK"));
-    } catch (const DatabaseError&) {
-        // the original error is what the caller needs to see
-    }
-}
-
-void inTransaction(Executor& executor, const std::function<void(Executor&)>& body) {
-    beginImmediate(executor);
-    try {
-        body(executor);
-        commit(executor);
-    } catch (...) {
-        rollbackQuietly(executor);
-        throw;
-    }
-}
 
 void configure(Executor& executor) {
     executor.execute(QStringLiteral("PRAGMA foreign_keys = ON"));
@@ -79,7 +52,7 @@ void applySchemaVersion(Executor& executor) {
     if (version == kSchemaVersion) {
         return;
     }
-    inTransaction(executor, [version](Executor& e) {
+    inWriteTransaction(executor, [version](Executor& e) {
         if (version == 0) {
             create(e);
         }
@@ -121,12 +94,16 @@ QString DatabaseManager::defaultPath() {
         .filePath(QStringLiteral("Tavrin/database/tavrin.db"));
 }
 
-DatabaseManager::DatabaseManager(QString filePath)
+DatabaseManager::DatabaseManager(QString filePath, const CacheManager& preferences)
     : m_filePath(std::move(filePath))
+    , m_preferences(preferences)
     , m_resumeContext(std::make_unique<QObject>())
     , m_worker(std::make_unique<DatabaseWorker>()) {
     m_barcodeLookup = std::make_unique<BarcodeLookup>(*this);
 }
+
+DatabaseManager::DatabaseManager(QString filePath)
+    : DatabaseManager(std::move(filePath), CacheManager::instance()) {}
 
 DatabaseManager::~DatabaseManager() {
     m_worker.reset(); // drain the queue while everything it touches still exists
@@ -157,14 +134,13 @@ QCoro::Task<qint64> DatabaseManager::getTotalProductsCount() {
 }
 
 QCoro::Task<std::optional<ProductLookupResult>> DatabaseManager::searchByBarcode(QString barcode) {
-    const CacheManager& cache = CacheManager::instance();
-    auto lookup = m_barcodeLookup->searchByBarcode(std::move(barcode), cache.getFirmaId(), cache.getSubeId());
+    auto lookup = m_barcodeLookup->searchByBarcode(std::move(barcode), m_preferences.getFirmaId(),
+                                                   m_preferences.getSubeId());
     co_return co_await lookup;
 }
 
 QCoro::Task<int> DatabaseManager::getActivePriceTier() {
-    const CacheManager& cache = CacheManager::instance();
-    auto reading = m_barcodeLookup->getActivePriceTier(cache.getFirmaId(), cache.getSubeId());
+    auto reading = m_barcodeLookup->getActivePriceTier(m_preferences.getFirmaId(), m_preferences.getSubeId());
     co_return co_await reading;
 }
 
@@ -200,7 +176,7 @@ void DatabaseManager::runJob(const std::function<void(Executor&)>& body, Mode mo
     try {
         Executor& executor = openOnWorker();
         if (mode == Mode::transaction) {
-            inTransaction(executor, body);
+            inWriteTransaction(executor, body);
         } else {
             body(executor);
         }

@@ -19,6 +19,7 @@
 namespace tavrin {
 
 class BarcodeLookup;
+class CacheManager;
 class DatabaseError;
 class SqliteConnection;
 
@@ -34,11 +35,15 @@ class SqliteConnection;
 // manager.
 class DatabaseManager {
 public:
+    // The manager of defaultPath(), reading company and branch from CacheManager::instance().
     static DatabaseManager& instance();
     // Documents/Tavrin/database/tavrin.db of the current user.
     static QString defaultPath();
 
-    // A manager for `filePath`; empty means defaultPath(), worked out again at every open.
+    // A manager for `filePath` (empty means defaultPath(), worked out again at every open); lookups read the
+    // signed-in company and branch from `preferences`, which must outlive the manager.
+    DatabaseManager(QString filePath, const CacheManager& preferences);
+    // The same with the process-wide preferences store.
     explicit DatabaseManager(QString filePath = {});
     ~DatabaseManager(); // finishes queued work, then closes the connection
     DatabaseManager(const DatabaseManager&) = delete;
@@ -94,6 +99,7 @@ private:
     void applyNewHooks(Executor& executor);
 
     QString m_filePath;
+    const CacheManager& m_preferences;
     std::unique_ptr<QObject> m_resumeContext;
     // worker-thread state
     std::unique_ptr<Executor> m_executor;

@@ -1,17 +1,20 @@
-// The barcode index against the literal queries on random catalogues: lists with spaces and empty
-// entries, mixed case, codes shared by many rows, wildcard, comma and blank inputs; after inserts,
-// updates, conflict-rule replacements, deletes, a rolled-back transaction, clearAllTables, and writes
-// made while a large catalogue is still being indexed in chunks.
+// The barcode index against the literal queries on random catalogues (RandomCatalogue.h): after inserts,
+// updates, conflict-rule replacements, deletes, a rolled-back transaction and clearAllTables; across a
+// reopen; beside another process that writes through its own index, is killed in the middle of its
+// writes, or leaves the database committed without the index; after writes without the triggers; with an
+// index file that cannot be used; and while a stale index is rebuilt in the background as writes go on.
 
 #include "../DatabaseFixture.h"
+#include "RandomCatalogue.h"
 #include "core/database/BarcodeIndex.h"
 #include "core/database/BarcodeLookup.h"
-#include "core/database/tables/SysItemsAltbirimlerTable.h"
-#include "core/database/tables/SysItemsTable.h"
 
-#include <QStringList>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QThread>
 #include <gtest/gtest.h>
-#include <random>
+#include <sqlite3.h>
 #include <stdexcept>
 
 namespace tavrin {
@@ -19,153 +22,75 @@ namespace {
 
 using test::awaitTask;
 using test::DatabaseFixture;
+using test::RandomCatalogue;
+using Trust = BarcodeIndex::Trust;
 
-class RandomCatalogue {
-public:
-    explicit RandomCatalogue(unsigned seed)
-        : m_rng(seed) {
-        // quote and backslash: the list function writes JSON
-        const QString letters[] = {"1", "2", "a", "B", "ç", "İ", "\"", "\\"};
-        for (int i = 0; i < 24; ++i) {
-            QString code;
-            for (int n = pick(1, 3); n > 0; --n) {
-                code += letters[pick(0, 7)];
-            }
-            m_pool << code;
-        }
-        m_pool.removeDuplicates();
-    }
-
-    const QStringList& pool() const { return m_pool; }
-
-    Row product() {
-        Row row{{"vexa_id", qint64(pick(1, 60))},
-                {"name", QString("Ürün")},
-                {"firmaid", qint64(1)},
-                {"barkod", code()},
-                {"barkod2", code()},
-                {"item_number", code()},
-                {"barkod3", list()}};
-        maybeForceId(row);
-        return row;
-    }
-
-    Row unit() {
-        Row row{{"vexa_id", qint64(pick(1, 60))},
-                {"item_id", qint64(pick(1, 50))},
-                {"alt_birim", QString("Koli")},
-                {"barkod", list()},
-                {"barkod_kodu", list()}};
-        maybeForceId(row);
-        return row;
-    }
-
-    // Every code of the pool in several spellings, misses, and inputs the index must leave to LIKE.
-    QStringList queries() const {
-        QStringList out = {"%",   "_",   "1%",   "%a", "1_", "_B",  ",",  "1,2", "a,,b", "",
-                           "   ", "zzz", "1 2 ", "2,", ",1", "%,%", "%%", "1_2", "İ%",   "ç_"};
-        for (const QString& code : m_pool) {
-            out << code << code.toUpper() << code.toLower() << " " + code + "\t" << spaced(code);
-        }
-        return out;
-    }
-
-    int pick(int low, int high) { return std::uniform_int_distribution<int>(low, high)(m_rng); }
-
-private:
-    DbValue code() {
-        switch (pick(0, 5)) {
-        case 0:
-            return DbValue();
-        case 1:
-            return QString("");
-        case 2:
-            return spaced(entry());
-        default:
-            return entry();
-        }
-    }
-
-    QString entry() {
-        QString e = m_pool[pick(0, int(m_pool.size()) - 1)];
-        return pick(0, 3) == 0 ? e.toUpper() : e;
-    }
-
-    static QString spaced(const QString& code) {
-        return code.size() > 1 ? code.left(1) + " " + code.mid(1) : code;
-    }
-
-    DbValue list() {
-        const int kind = pick(0, 9);
-        if (kind == 0) {
-            return DbValue();
-        }
-        if (kind == 1) {
-            return entry(); // a single code: equality only
-        }
-        const QString separators[] = {",", " , ", ", ", ",,", " ,"};
-        QString text = pick(0, 4) == 0 ? "," : "";
-        for (int n = pick(1, 4); n > 0; --n) {
-            text += (pick(0, 5) == 0 ? spaced(entry()) : entry());
-            if (n > 1) {
-                text += separators[pick(0, 4)];
-            }
-        }
-        if (pick(0, 4) == 0) {
-            text += pick(0, 1) ? "," : " ";
-        }
-        return text;
-    }
-
-    // An explicit local id makes INSERT OR REPLACE / UPDATE OR REPLACE remove another row.
-    void maybeForceId(Row& row) {
-        if (pick(0, 7) == 0) {
-            row["id"] = qint64(pick(1, 50));
-        }
-    }
-
-    std::mt19937 m_rng;
-    QStringList m_pool;
-};
+// Runs SQL on a connection of its own, without the index's triggers: another program's writes.
+void writeWithoutTriggers(const QString& path, const char* sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.toUtf8().constData(), &db), SQLITE_OK);
+    char* error = nullptr;
+    EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
+    sqlite3_free(error);
+    sqlite3_close(db);
+}
 
 class DifferentialTest : public DatabaseFixture {
 protected:
     BarcodeIndex* index() { return &db().barcodeLookup().index(); }
+    QString indexPath() const { return BarcodeIndex::filePathFor(dbPath()); }
 
     void writeRandomly(RandomCatalogue& catalogue, int writes) {
-        std::vector<Row> products;
-        std::vector<Row> units;
-        for (int i = 0; i < writes; ++i) {
-            products.push_back(catalogue.product());
-            units.push_back(catalogue.unit());
-        }
-        const qint64 deleted = catalogue.pick(1, 60);
-        inTransaction([products, units, deleted](Executor& e) {
-            for (size_t i = 0; i < products.size(); ++i) {
-                SysItemsTable::upsertItem(e, products[i]);
-                SysItemsAltbirimlerTable::upsertAltBirim(e, units[i]);
-            }
-            SysItemsTable::deleteItemByVexaId(e, deleted);
-        });
+        inTransaction([&catalogue, writes](Executor& e) { catalogue.writeRound(e, writes); });
     }
 
-    // Every query answered by the complete index and by the literal queries; the number of hits.
-    int expectAgreement(const RandomCatalogue& catalogue, const char* stage) {
+    Trust trust() {
+        return onDb([index = index()](Executor& e) { return index->check(e); });
+    }
+
+    void reopen() {
+        awaitTask(db().close());
+        m_db = std::make_unique<DatabaseManager>(dbPath());
+    }
+
+    // Runs the writer helper (another process with its own index) to its end.
+    void writeFromAnotherProcess(unsigned seed, int rounds, bool clearFirst = false) {
+        QProcess writer;
+        QStringList args{dbPath(), QString::number(seed), QString::number(rounds)};
+        if (clearFirst) {
+            args << "clear";
+        }
+        writer.start(QStringLiteral(TAVRIN_INDEX_WRITER_HELPER), args);
+        ASSERT_TRUE(writer.waitForFinished(120000));
+        ASSERT_EQ(writer.exitCode(), 0) << writer.readAllStandardError().toStdString();
+    }
+
+    // Every query answered through the index, as far as it may answer, and by the literal queries; the
+    // number of hits.
+    int expectAgreement(const RandomCatalogue& catalogue, const std::string& stage) {
         const QStringList queries = catalogue.queries();
         return onDb([index = index(), queries, stage](Executor& e) {
-            EXPECT_TRUE(index->isReady()) << stage;
+            index->check(e);
             int hits = 0;
             for (const QString& q : queries) {
-                const auto fast = index->findItem(e, q);
                 const auto literal = SysItemsTable::getByBarcode(e, q);
-                EXPECT_EQ(fast, literal) << stage << " product query \"" << q.toStdString() << '"';
-                const auto fastUnit = index->findAltBirim(e, q);
+                EXPECT_EQ(index->findItem(e, q), literal) << stage << " product query \"" << q.toStdString();
                 const auto literalUnit = SysItemsAltbirimlerTable::getByBarcode(e, q);
-                EXPECT_EQ(fastUnit, literalUnit) << stage << " unit query \"" << q.toStdString() << '"';
+                EXPECT_EQ(index->findAltBirim(e, q), literalUnit)
+                    << stage << " unit query \"" << q.toStdString();
                 hits += int(bool(literal)) + int(bool(literalUnit));
             }
             return hits;
         });
+    }
+
+    // The index is rebuilt as the kiosk would (stale lookups schedule it), then trusted and right.
+    void expectRebuiltAndRight(const RandomCatalogue& catalogue, const std::string& stage) {
+        awaitTask(db().searchByBarcode("any"));
+        db().barcodeLookup().waitForBackgroundBuild();
+        awaitTask(db().barcodeLookup().buildIndex()); // a build that a stale check started after the wait
+        EXPECT_EQ(trust(), Trust::trusted) << stage;
+        expectAgreement(catalogue, stage + " rebuilt");
     }
 };
 
@@ -174,6 +99,7 @@ TEST_F(DifferentialTest, IndexAgreesWithLiteralQueriesThroughWritesAndClearing) 
         SCOPED_TRACE(seed);
         RandomCatalogue catalogue(seed);
         writeRandomly(catalogue, 50);
+        EXPECT_EQ(trust(), Trust::trusted);
         EXPECT_GT(expectAgreement(catalogue, "filled"), 20);
 
         writeRandomly(catalogue, 30);
@@ -191,28 +117,113 @@ TEST_F(DifferentialTest, IndexAgreesWithLiteralQueriesThroughWritesAndClearing) 
         awaitTask(db().clearAllTables());
         EXPECT_EQ(expectAgreement(catalogue, "cleared"), 0);
         writeRandomly(catalogue, 40);
+        EXPECT_EQ(trust(), Trust::trusted);
         expectAgreement(catalogue, "refilled");
         awaitTask(db().clearAllTables());
     }
 }
 
-TEST_F(DifferentialTest, LargeCatalogueIsIndexedInChunksWhileWritesGoOn) {
+TEST_F(DifferentialTest, IndexOutlivesTheConnectionAndFollowsAnotherProcess) {
+    RandomCatalogue catalogue(7);
+    writeRandomly(catalogue, 50);
+    reopen();
+    EXPECT_EQ(trust(), Trust::trusted) << "kept in its file: no rebuild after a restart";
+    EXPECT_GT(expectAgreement(catalogue, "reopened"), 20);
+
+    // The other process keeps the same index file: this connection never has to rebuild it.
+    writeFromAnotherProcess(7, 5);
+    EXPECT_EQ(trust(), Trust::trusted);
+    expectAgreement(catalogue, "written by another process");
+    writeFromAnotherProcess(8, 3, true); // a local reset and a new catalogue
+    EXPECT_EQ(trust(), Trust::trusted);
+    expectAgreement(RandomCatalogue(8), "cleared and refilled by another process");
+}
+
+TEST_F(DifferentialTest, WriterKilledMidWriteLeavesNoStaleAnswer) {
+    RandomCatalogue catalogue(11);
+    writeRandomly(catalogue, 40);
+    for (const int delayMs : {0, 7, 30}) {
+        QProcess writer;
+        writer.start(QStringLiteral(TAVRIN_INDEX_WRITER_HELPER), {dbPath(), "11", "0"});
+        QByteArray seen;
+        while (!seen.contains("round 3\n") && writer.waitForReadyRead(60000)) {
+            seen += writer.readAllStandardOutput();
+        }
+        ASSERT_TRUE(seen.contains("round 3\n")) << writer.readAllStandardError().toStdString();
+        QThread::msleep(delayMs);
+        writer.kill(); // SIGKILL, somewhere in a transaction over both files
+        writer.waitForFinished();
+        const std::string stage = "killed after " + std::to_string(delayMs) + " ms";
+        expectAgreement(catalogue, stage);
+        expectRebuiltAndRight(catalogue, stage);
+    }
+
+    // What a kill between the two files' commits leaves: the database's stamp moved on, the index's not.
+    writeWithoutTriggers(dbPath(), "UPDATE sys_items SET barkod3 = 'torn, 1' WHERE id = (SELECT min(id) FROM "
+                                   "sys_items); UPDATE sqlite_sequence SET seq = seq + 1 WHERE name = "
+                                   "'barcode_index'");
+    EXPECT_EQ(trust(), Trust::untrusted);
+    expectAgreement(catalogue, "torn");
+    expectRebuiltAndRight(catalogue, "torn");
+}
+
+TEST_F(DifferentialTest, WritesWithoutTheTriggersAreNoticed) {
+    RandomCatalogue catalogue(21);
+    writeRandomly(catalogue, 50);
+    ASSERT_EQ(trust(), Trust::trusted);
+    writeWithoutTriggers(dbPath(), "UPDATE sys_items SET barkod3 = barkod2 || ',' || barkod; "
+                                   "UPDATE sys_items_altbirimler SET barkod = barkod_kodu || ', x'; "
+                                   "DELETE FROM sys_items WHERE id % 3 = 0");
+    EXPECT_EQ(trust(), Trust::untrusted);
+    expectAgreement(catalogue, "written without triggers");
+    expectRebuiltAndRight(catalogue, "written without triggers");
+}
+
+TEST_F(DifferentialTest, UnusableIndexFileLeavesLookupsOnTheLiteralQueries) {
+    RandomCatalogue catalogue(31);
+    writeRandomly(catalogue, 40);
+    awaitTask(db().close());
+
+    // Cannot be created: every lookup runs the literal queries, writes go on without the triggers.
+    QFile::remove(indexPath());
+    ASSERT_TRUE(QDir().mkpath(indexPath()));
+    reopen();
+    EXPECT_EQ(trust(), Trust::unavailable);
+    writeRandomly(catalogue, 20);
+    awaitTask(db().clearAllTables());
+    writeRandomly(catalogue, 30);
+    EXPECT_GT(expectAgreement(catalogue, "without an index file"), 10);
+
+    // Damaged: replaced by a new file, rebuilt.
+    awaitTask(db().close());
+    ASSERT_TRUE(QDir(indexPath()).removeRecursively());
+    QFile damaged(indexPath());
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+    damaged.write(QByteArray("not a database ").repeated(500));
+    damaged.close();
+    reopen();
+    EXPECT_NE(trust(), Trust::unavailable);
+    expectRebuiltAndRight(catalogue, "damaged index file");
+}
+
+TEST_F(DifferentialTest, StaleIndexIsRebuiltInTheBackgroundWhileWritesGoOn) {
     RandomCatalogue catalogue(42);
-    const bool smallCatalogueReadyAtOpen = onDb([index = index()](Executor&) { return index->isReady(); });
-    EXPECT_TRUE(smallCatalogueReadyAtOpen);
     writeRandomly(catalogue, 60);
     awaitTask(db().close());
+    QFile::remove(indexPath());
+    m_db = std::make_unique<DatabaseManager>(dbPath());
     index()->setChunkRows(4);
 
-    // The reopen indexes one chunk per table, then the rest goes on in the background between the writes;
-    // until it is complete, lookups run the literal queries.
-    const bool readyAtOpen = onDb([index = index()](Executor&) { return index->isReady(); });
-    EXPECT_FALSE(readyAtOpen);
+    // The open finds no index and starts a build on a connection of its own, a few rows per chunk; lookups
+    // and writes go on meanwhile.
+    EXPECT_EQ(trust(), Trust::untrusted);
     for (int round = 0; round < 10; ++round) {
         writeRandomly(catalogue, 3);
+        awaitTask(db().searchByBarcode(catalogue.pool().front()));
     }
-    awaitTask(db().barcodeLookup().buildIndex());
-    EXPECT_GT(expectAgreement(catalogue, "built in chunks"), 20);
+    db().barcodeLookup().waitForBackgroundBuild();
+    EXPECT_EQ(trust(), Trust::trusted);
+    EXPECT_GT(expectAgreement(catalogue, "built in the background"), 20);
 }
 
 } // namespace

@@ -87,6 +87,11 @@ void fillFixture(Executor& e) {
         unit(204, 2, {{"barkod", QString("SHARED1")}}),
         unit(205, 99, {{"barkod", QString("ORPHAN")}}),
         unit(206, 3, {{"barkod", QString("NONAME")}}),
+        unit(207, 3,
+             {{"alt_birim", QString("Düzine")},
+              {"carpan", QString("12")},
+              {"fiyat_1", QString("-3")},
+              {"barkod", QString("NEG-12")}}),
     };
     const Row parameters[] = {
         tierParameter(1, QString("3"), " 3 "),
@@ -173,7 +178,12 @@ TEST_F(LookupCasesTest, BarcodesResolveToProductsAndUnitsInTheActiveTier) {
          {},
          "Su 0,5 L (Palet) | PAL-1 | 5.00 € | EUR | Palet | https://img.test/storage/items/a.jpg | "},
         {"NONAME", {}, {}, "Kahve | NONAME | 10.00 CHF | CHF |  | https://cdn.test/k.jpg | "},
-        {"555", {}, {}, "Kahve | 555 | 10.00 CHF | CHF |  | https://cdn.test/k.jpg | Birim=10 CHF"},
+        {"555",
+         {},
+         {},
+         "Kahve | 555 | 10.00 CHF | CHF |  | https://cdn.test/k.jpg | Birim=10 CHF, Düzine=120 CHF"},
+        // a negative pack price is no price: the product's times the multiplier
+        {"NEG-12", {}, {}, "Kahve (Düzine) | NEG-12 | 120.00 CHF | CHF | Düzine | https://cdn.test/k.jpg | "},
         {"ORPHAN", {}, {}, "none"},
         {"", {}, {}, "none"},
         {"   ", {}, {}, "none"},
@@ -193,14 +203,22 @@ TEST_F(LookupCasesTest, BarcodesResolveToProductsAndUnitsInTheActiveTier) {
     }
 }
 
-TEST_F(LookupCasesTest, ManagerUsesTheSignedInCompanyAndBranch) {
-    CacheManager& cache = CacheManager::instance();
-    awaitTask(cache.init());
-    awaitTask(cache.saveFirmaAndSube(1, QString("Firma"), 3, QString("Şube")));
-    EXPECT_EQ(awaitTask(db().getActivePriceTier()), 3);
-    EXPECT_EQ(awaitTask(db().searchByBarcode(" 333 "))->formattedPrice(), "3.75 ₺");
-    awaitTask(cache.clearSession());
-    EXPECT_EQ(awaitTask(db().getActivePriceTier()), 1);
+TEST_F(LookupCasesTest, ManagerUsesTheCompanyAndBranchOfItsOwnPreferences) {
+    // The process-wide store names another company (tier 5); the manager must not read it.
+    CacheManager& global = CacheManager::instance();
+    awaitTask(global.init());
+    awaitTask(global.saveFirmaAndSube(2, QString("Başka"), 1, QString("Başka Şube")));
+    QTemporaryDir folder;
+    CacheManager own(folder.path());
+    awaitTask(own.init());
+    awaitTask(own.saveFirmaAndSube(1, QString("Firma"), 3, QString("Şube")));
+    DatabaseManager manager(dbPath(), own);
+
+    EXPECT_EQ(awaitTask(manager.getActivePriceTier()), 3);
+    EXPECT_EQ(awaitTask(manager.searchByBarcode(" 333 "))->formattedPrice(), "3.75 ₺");
+    awaitTask(own.clearSession());
+    EXPECT_EQ(awaitTask(manager.getActivePriceTier()), 1);
+    awaitTask(global.clearSession());
 }
 
 TEST_F(LookupCasesTest, DatabaseErrorsReachTheCaller) {
