@@ -86,6 +86,10 @@ void BarcodeLookup::waitForBackgroundBuild() {
     m_builder->wait();
 }
 
+bool BarcodeLookup::isBuildingInBackground() const {
+    return m_preparing || m_builder->isRunning();
+}
+
 void BarcodeLookup::scheduleBuild() {
     if (m_preparing || m_builder->isRunning()) {
         return;

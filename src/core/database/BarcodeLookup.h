@@ -35,6 +35,7 @@ public:
     QCoro::Task<void> buildIndex();
     // Until the background build in progress, if any, has ended (tests and benchmarks).
     void waitForBackgroundBuild();
+    bool isBuildingInBackground() const;
     // Worker-side: touch it only inside DatabaseManager::run.
     BarcodeIndex& index() { return *m_index; }
 
