@@ -84,8 +84,19 @@ public:
         removeIndexFile();
     }
 
-    // A start without the index file: the stream shows the slow window and its end.
+    // A start without the index file: first the rebuild alone, then again under a stream of lookups, which
+    // shows the slow window and its end.
     void streamWithoutIndex() {
+        removeIndexFile();
+        {
+            const auto start = Clock::now();
+            DatabaseManager kiosk(m_path, m_preferences);
+            test::awaitTask(kiosk.getTotalProductsCount(), 600000); // the open finds the index missing
+            kiosk.barcodeLookup().waitForBackgroundBuild();
+            std::printf("Index rebuilt in the background in %.1f s after an open without its file, no "
+                        "lookups meanwhile.\n\n",
+                        msSince(start) / 1000);
+        }
         removeIndexFile();
         const auto start = Clock::now();
         auto kiosk = std::make_unique<DatabaseManager>(m_path, m_preferences);

@@ -10,6 +10,7 @@
 #include "core/database/tables/SysItemsTable.h"
 #include "core/database/tables/SysParametrelerTable.h"
 
+#include <QCoreApplication>
 #include <QDebug>
 
 namespace tavrin {
@@ -83,6 +84,9 @@ QCoro::Task<void> BarcodeLookup::buildIndex() {
 }
 
 void BarcodeLookup::waitForBackgroundBuild() {
+    while (m_preparing) { // the builder starts once its preparation on the worker is back
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
     m_builder->wait();
 }
 
