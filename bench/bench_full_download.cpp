@@ -46,27 +46,14 @@ long peakRssKb() {
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const int products = argc > 1 ? std::atoi(argv[1]) : 100000;
-    const QString tools = QCoreApplication::applicationDirPath() + "/../bin";
     QTemporaryDir home;
-    QProcess backoffice;
-    const QString url =
-        tavrin::bench::startBackoffice(backoffice, tools, home.filePath("catalog.json"), products);
-    if (url.isEmpty()) {
+    const tavrin::bench::Backoffice backoffice(home.path(), products);
+    if (backoffice.url().isEmpty()) {
         return 1;
     }
-
-    int exitCode = 0;
+    using tavrin::test::awaitTask;
+    tavrin::bench::SignedInTerminal terminal(backoffice.url(), home.path());
     {
-        using tavrin::test::awaitTask;
-        tavrin::CacheManager cache(home.filePath("prefs"));
-        awaitTask(cache.init());
-        tavrin::BaseService base(tavrin::DeploymentConfig{url, url, "0", {}}, cache);
-        tavrin::AuthService auth(base, cache, [] { return tavrin::DeviceInfo{"bench", "bench"}; });
-        awaitTask(auth.login("demo", "demo1234"));
-        awaitTask(cache.saveFirmaAndSube(1, QStringLiteral("Bench"), 1, QStringLiteral("Bench")));
-        tavrin::DatabaseManager db(home.filePath("tavrin.db"));
-        awaitTask(db.initFfiIfNeeded());
-        tavrin::SyncService sync(base, cache, db, tavrin::Scheduler::instance(), home.filePath("sync.lock"));
         const long rssBeforeKb = peakRssKb();
 
         const double cpuBefore = cpuSeconds();
@@ -74,7 +61,7 @@ int main(int argc, char** argv) {
         QElapsedTimer wall;
         stalls.start();
         wall.start();
-        const tavrin::SyncResult result = awaitTask(sync.syncAll(true), 600000);
+        const tavrin::SyncResult result = awaitTask(terminal.sync.syncAll(true), 600000);
         const double seconds = static_cast<double>(wall.nsecsElapsed()) / 1e9;
         stalls.stop();
         const double cpu = cpuSeconds() - cpuBefore;
@@ -88,9 +75,6 @@ int main(int argc, char** argv) {
                     peakRssKb() / 1024.0, rssBeforeKb / 1024.0);
         std::printf("longest UI event-loop stall: %lld ms (target <= 50 ms)\n",
                     static_cast<long long>(stalls.worstMs()));
-        exitCode = result.success ? 0 : 1;
+        return result.success ? 0 : 1;
     }
-    backoffice.kill(); // the child started above, by its own handle
-    backoffice.waitForFinished();
-    return exitCode;
 }

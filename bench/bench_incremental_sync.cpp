@@ -76,25 +76,15 @@ double percentile(std::vector<double> values, double p) {
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const int products = argc > 1 ? std::atoi(argv[1]) : 10000;
-    const QString tools = QCoreApplication::applicationDirPath() + "/../bin";
     QTemporaryDir home;
-    QProcess backoffice;
-    const QString url =
-        tavrin::bench::startBackoffice(backoffice, tools, home.filePath("catalog.json"), products);
-    if (url.isEmpty()) {
+    const tavrin::bench::Backoffice backoffice(home.path(), products);
+    if (backoffice.url().isEmpty()) {
         return 1;
     }
-
-    int exitCode = 1;
+    tavrin::bench::SignedInTerminal terminal(backoffice.url(), home.path());
+    tavrin::DatabaseManager& db = terminal.db;
+    tavrin::SyncService& sync = terminal.sync;
     {
-        tavrin::CacheManager cache(home.filePath("prefs"));
-        awaitTask(cache.init());
-        tavrin::BaseService base(tavrin::DeploymentConfig{url, url, "0", {}}, cache);
-        tavrin::AuthService auth(base, cache, [] { return tavrin::DeviceInfo{"bench", "bench"}; });
-        awaitTask(auth.login("demo", "demo1234"));
-        awaitTask(cache.saveFirmaAndSube(1, QStringLiteral("Bench"), 1, QStringLiteral("Bench")));
-        tavrin::DatabaseManager db(home.filePath("tavrin.db"));
-        tavrin::SyncService sync(base, cache, db, tavrin::Scheduler::instance(), home.filePath("sync.lock"));
         const tavrin::SyncResult first = awaitTask(sync.syncAll(true), 600000);
         auto reading = db.run([](tavrin::Executor& e) {
             return e.query(QStringLiteral("SELECT barkod FROM sys_items WHERE barkod IS NOT NULL LIMIT 500"));
@@ -103,9 +93,12 @@ int main(int argc, char** argv) {
         for (const tavrin::Row& row : awaitTask(std::move(reading))) {
             barcodes.push_back(tavrin::dbValueToText(row.at(QStringLiteral("barkod"))));
         }
-        if (!first.success || barcodes.empty() || !awaitTask(changeEveryPrice(url, products), 120000)) {
+        if (!first.success || barcodes.empty() ||
+            !awaitTask(changeEveryPrice(backoffice.url(), products), 120000)) {
             std::fprintf(stderr, "bench_incremental_sync: setup failed: %s\n", qPrintable(first.message));
-        } else {
+            return 1;
+        }
+        {
             bool running = true;
             std::vector<double> latencies;
             tavrin::bench::StallMeter stalls;
@@ -126,10 +119,7 @@ int main(int argc, char** argv) {
             std::printf("lookup latency median %.2f ms, p99 %.2f ms (target <= 20 ms), worst %.2f ms\n",
                         percentile(latencies, 0.5), percentile(latencies, 0.99), percentile(latencies, 1.0));
             std::printf("longest UI event-loop stall: %lld ms\n", static_cast<long long>(stalls.worstMs()));
-            exitCode = result.success ? 0 : 1;
+            return result.success ? 0 : 1;
         }
     }
-    backoffice.kill(); // the child started above, by its own handle
-    backoffice.waitForFinished();
-    return exitCode;
 }
