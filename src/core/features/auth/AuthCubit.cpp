@@ -231,6 +231,9 @@ QCoro::Task<ResetOutcome> AuthCubit::wipeStopped(ResetOutcome outcome) {
         lock = co_await locking;
     }
     if (lock != SyncRunLock::Outcome::locked) {
+        if (!m_cache.isLoggedIn()) {
+            publish(AuthState::signedOut()); // the session is gone all the same
+        }
         co_return failed(outcome, ResetOutcome::Failure::otherProcess,
                          QStringLiteral("Başka bir uygulamadaki senkronizasyon durdurulamadı; yerel veriler "
                                         "silinmedi."));
