@@ -6,8 +6,10 @@
 #include "core/database/Transactions.h"
 
 #include <QDebug>
+#include <QScopeGuard>
 #include <chrono>
 #include <memory>
+#include <sqlite3.h>
 
 namespace tavrin {
 
@@ -22,38 +24,61 @@ constexpr auto kPauseBetweenChunks = std::chrono::milliseconds(2);
 
 BarcodeIndexBuilder::~BarcodeIndexBuilder() {
     m_stop = true;
+    interrupt(); // a one-shot process does not wait for an audit to finish
     wait();
 }
 
-void BarcodeIndexBuilder::start(QString databasePath, qint64 chunkRows) {
+void BarcodeIndexBuilder::interrupt() {
+    std::lock_guard lock(m_connectionMutex);
+    if (m_connection != nullptr) {
+        sqlite3_interrupt(m_connection);
+    }
+}
+
+void BarcodeIndexBuilder::start(QString databasePath, qint64 chunkRows, Mode mode) {
+    std::lock_guard lock(m_threadMutex);
     if (m_running) {
         return;
     }
-    wait(); // the previous build has ended: release its thread
+    if (m_thread.joinable()) {
+        m_thread.join(); // the previous run has ended: release its thread
+    }
     m_running = true;
     m_stop = false;
-    m_thread = std::thread([this, path = std::move(databasePath), chunkRows] {
-        build(path, chunkRows);
+    m_thread = std::thread([this, path = std::move(databasePath), chunkRows, mode] {
+        run(path, chunkRows, mode);
         m_running = false;
     });
 }
 
 void BarcodeIndexBuilder::wait() {
+    std::lock_guard lock(m_threadMutex);
     if (m_thread.joinable()) {
         m_thread.join();
     }
 }
 
-void BarcodeIndexBuilder::build(const QString& databasePath, qint64 chunkRows) {
+void BarcodeIndexBuilder::run(const QString& databasePath, qint64 chunkRows, Mode mode) {
     try {
         Executor executor(std::make_unique<SqliteConnection>(databasePath));
         executor.connection().setBusyTimeout(kBusyTimeoutMs);
+        {
+            std::lock_guard lock(m_connectionMutex);
+            m_connection = executor.connection().handle();
+        }
+        const auto forget = qScopeGuard([this] {
+            std::lock_guard lock(m_connectionMutex);
+            m_connection = nullptr;
+        });
         BarcodeIndex index;
         index.setChunkRows(chunkRows);
         if (!index.attachForBuilding(executor)) {
             return;
         }
         bool complete = false;
+        if (mode == Mode::auditThenBuild) {
+            inReadTransaction(executor, [&index, &complete](Executor& e) { complete = index.audit(e); });
+        }
         while (!complete && !m_stop) {
             inWriteTransaction(executor, [&index, &complete](Executor& e) { complete = index.buildStep(e); });
             if (!complete) {
@@ -61,6 +86,9 @@ void BarcodeIndexBuilder::build(const QString& databasePath, qint64 chunkRows) {
             }
         }
     } catch (const std::exception& error) {
+        if (m_stop) {
+            return; // interrupted on the way out
+        }
         // lookups stay right on the literal queries; the next lookup that finds the index stale tries again
         qDebug().noquote() << QStringLiteral("[DatabaseManager] Barkod dizini oluşturulamadı: ") +
                                   QString::fromUtf8(error.what());
