@@ -11,6 +11,12 @@
 #include <memory>
 #include <sqlite3.h>
 
+#if defined(__linux__)
+#include <sched.h>
+#elif defined(_WIN32)
+#include <windows.h>
+#endif
+
 namespace tavrin {
 
 namespace {
@@ -19,6 +25,16 @@ namespace {
 constexpr int kBusyTimeoutMs = 15000;
 // A pause between chunks, so that a waiting writer gets the lock before the next chunk takes it.
 constexpr auto kPauseBetweenChunks = std::chrono::milliseconds(2);
+
+// Runs only while a core is otherwise idle.
+void lowerThisThreadsPriority() {
+#if defined(__linux__)
+    sched_param param{};
+    sched_setscheduler(0, SCHED_IDLE, &param);
+#elif defined(_WIN32)
+    SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_IDLE);
+#endif
+}
 
 } // namespace
 
@@ -77,7 +93,21 @@ void BarcodeIndexBuilder::run(const QString& databasePath, qint64 chunkRows, Mod
         }
         bool complete = false;
         if (mode == Mode::auditThenBuild) {
-            inReadTransaction(executor, [&index, &complete](Executor& e) { complete = index.audit(e); });
+            // On a thread of the lowest priority: the audit must not take a core from the lookups.
+            std::exception_ptr failure;
+            std::thread auditing([&] {
+                lowerThisThreadsPriority();
+                try {
+                    inReadTransaction(executor,
+                                      [&index, &complete](Executor& e) { complete = index.audit(e); });
+                } catch (...) {
+                    failure = std::current_exception();
+                }
+            });
+            auditing.join();
+            if (failure) {
+                std::rethrow_exception(failure);
+            }
         }
         while (!complete && !m_stop) {
             inWriteTransaction(executor, [&index, &complete](Executor& e) { complete = index.buildStep(e); });
