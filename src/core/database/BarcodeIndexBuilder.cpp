@@ -12,7 +12,9 @@
 #include <sqlite3.h>
 
 #if defined(__linux__)
-#include <sched.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 #elif defined(_WIN32)
 #include <windows.h>
 #endif
@@ -26,13 +28,13 @@ constexpr int kBusyTimeoutMs = 15000;
 // A pause between chunks, so that a waiting writer gets the lock before the next chunk takes it.
 constexpr auto kPauseBetweenChunks = std::chrono::milliseconds(2);
 
-// Runs only while a core is otherwise idle.
+// The lowest share of a busy core, yet never none: an interrupted audit still ends at once when the
+// process exits.
 void lowerThisThreadsPriority() {
 #if defined(__linux__)
-    sched_param param{};
-    sched_setscheduler(0, SCHED_IDLE, &param);
+    setpriority(PRIO_PROCESS, id_t(syscall(SYS_gettid)), 19); // on Linux, per thread
 #elif defined(_WIN32)
-    SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_IDLE);
+    SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_LOWEST);
 #endif
 }
 
