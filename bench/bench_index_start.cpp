@@ -3,7 +3,8 @@
 //  1. cold start to the first lookup: a new DatabaseManager in this process, and a one-shot
 //     `tavrinctl lookup` (compared with `tavrinctl lookup ""`, which starts the process but opens nothing);
 //  2. a stream of lookups, one after the other, through the first 10 s after a start, per second: with the
-//     index file current, and with it missing (rebuilt in the background meanwhile);
+//     index file current (audited in the background meanwhile), and with it missing (rebuilt meanwhile);
+//     and the audit's own time;
 //  3. lookups right after another process's synchronization: a child process writes one page of 200
 //     products with new barcode lists through its own DatabaseManager, then this process looks up.
 // Prints markdown tables. The child mode: bench_index_start --write-page <database> <round>.
@@ -134,6 +135,19 @@ public:
         const auto start = Clock::now();
         DatabaseManager kiosk(m_path, m_preferences);
         stream(kiosk, start, "index current at start");
+        std::vector<double> audits;
+        for (int i = 0; i < 3; ++i) {
+            const auto opened = Clock::now();
+            DatabaseManager audited(m_path, m_preferences);
+            test::awaitTask(audited.getTotalProductsCount());
+            audited.barcodeLookup().waitForBackgroundBuild();
+            audits.push_back(msSince(opened));
+        }
+        std::printf(
+            "Open to the end of the background audit (no lookups meanwhile):\n\n| what | runs | median "
+            "| p99 | max |\n|---|---|---|---|---|\n");
+        printRow("audit of an index found current", summarise(audits));
+        std::printf("\n");
     }
 
     void afterAnotherProcessesSync() {

@@ -180,6 +180,25 @@ TEST_F(DifferentialTest, WritesWithoutTheTriggersAreNoticed) {
     EXPECT_EQ(trust(), Trust::untrusted);
     expectAgreement(catalogue, "written without triggers");
     expectRebuiltAndRight(catalogue, "written without triggers");
+
+    // The same while no connection of the kiosk is open: the audit after the next open finds it.
+    awaitTask(db().close());
+    writeWithoutTriggers(dbPath(),
+                         "UPDATE sys_items SET barkod3 = item_number || ', ' || barkod2 WHERE id % 2 = 0; "
+                         "INSERT INTO sys_items_altbirimler (vexa_id, item_id, barkod) SELECT vexa_id + "
+                         "1000, id, 'closed, ' || barkod FROM sys_items WHERE id % 4 = 1");
+    reopen();
+    trust(); // the open
+    db().barcodeLookup().waitForBackgroundBuild();
+    EXPECT_EQ(trust(), Trust::trusted);
+    EXPECT_GT(expectAgreement(catalogue, "written without triggers while closed"), 10);
+
+    // An audit that finds nothing leaves the index as it is.
+    reopen();
+    trust();
+    db().barcodeLookup().waitForBackgroundBuild();
+    EXPECT_EQ(trust(), Trust::trusted);
+    expectAgreement(catalogue, "audited again");
 }
 
 TEST_F(DifferentialTest, UnusableIndexFileLeavesLookupsOnTheLiteralQueries) {
