@@ -9,6 +9,7 @@
 #include "core/services/ProductImageLoader.h"
 
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -41,7 +42,7 @@ ProductCardWidget::ProductCardWidget(ProductLookupResult product, int countdownR
     setObjectName(QStringLiteral("productCard"));
     setMaximumWidth(kMaxWidth);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    ScannerStyle::addCardShadow(this);
+    ScannerStyle::addCardShadow(this, kCornerRadius);
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0); // the card's own margins keep its border clear
@@ -196,6 +197,12 @@ void ProductCardWidget::setCountdown(int remaining, int total) {
 
 QSize ProductCardWidget::sizeHint() const {
     return {kMaxWidth, heightForWidth(kMaxWidth)};
+}
+
+void ProductCardWidget::paintEvent(QPaintEvent* event) {
+    Card::paintEvent(event);
+    QPainter painter(this);
+    PictureFrame::paintShadow(painter, m_picture->geometry());
 }
 
 void ProductCardWidget::resizeEvent(QResizeEvent* event) {
