@@ -138,5 +138,19 @@ TEST_F(ProductCardTest, UnloadablePictureEndsInTheFallback) {
     EXPECT_EQ(frame->content(), PictureFrame::Content::fallback);
 }
 
+TEST_F(ProductCardTest, PictureAndItsShadowAreDrawnInsideTheCard) {
+    PictureServer pictures;
+    auto w = card(product("Su", "Adet", {}, pictures.url("good.png")));
+    auto* frame = child<PictureFrame>(*w, "productPicture");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return frame->content() == PictureFrame::Content::picture; }, 15000));
+    const QImage shot = w->grab().toImage();
+    const QPoint bottle = frame->mapTo(w.get(), QPoint(frame->width() / 2, frame->height() / 2));
+    EXPECT_EQ(shot.pixelColor(bottle), QColor(0xFF0284C7)) << "the picture itself";
+    const QPoint belowFrame = frame->mapTo(w.get(), QPoint(frame->width() / 2, frame->height() + 4));
+    EXPECT_LT(shot.pixelColor(belowFrame).lightness(), 250) << "a shadow under the frame";
+    const QPoint beside = frame->mapTo(w.get(), QPoint(frame->width() + 20, frame->height() / 2));
+    EXPECT_EQ(shot.pixelColor(beside), QColor(Qt::white)) << "and only close to it";
+}
+
 } // namespace
 } // namespace tavrin::test
