@@ -92,7 +92,7 @@ TEST_F(ProductCardTest, BadgesAndAlternateUnitsFollowTheProduct) {
     EXPECT_EQ(child<InfoBadge>(*packs, "unitBadge")->text(), "Birim: Adet");
     ASSERT_TRUE(child(*packs, "altUnitsSection"));
     QStringList chips;
-    for (const QLabel* chip : packs->findChildren<QLabel*>("altUnitChip")) {
+    for (const QWidget* chip : packs->findChildren<QWidget*>("altUnitChip")) {
         chips << chip->accessibleName();
     }
     EXPECT_EQ(chips, QStringList({"Koli: 30.00 TL", "Paket: 1234.50 USD"})) << "codes as stored, no grouping";
