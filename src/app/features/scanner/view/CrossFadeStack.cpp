@@ -86,7 +86,10 @@ void CrossFadeStack::startFade(Slot incoming) {
     m_current.holder->setGraphicsEffect(m_current.effect);
     m_stack->setCurrentWidget(m_current.holder); // on top
 
-    m_fadeStartMs = m_scheduler.nowMs();
+    // The first frame of the fade already shows a frame's worth of the new content: a product card is
+    // visible in the frame right after its state, not one timer tick later.
+    m_fadeStartMs = m_scheduler.nowMs() - kFrame.count();
+    tick();
     if (!m_timer) {
         m_timer = m_scheduler.periodic(kFrame, [this] { tick(); });
     }

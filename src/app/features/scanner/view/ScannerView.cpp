@@ -15,6 +15,7 @@
 #include "core/features/scanner/ScannerCubit.h"
 #include "core/utils/BarcodeScannerListener.h"
 
+#include <QDebug>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QPainter>
@@ -29,6 +30,10 @@ namespace {
 const QColor kScreenBackground{0xFFF1F5F9};
 const QColor kNotFoundRed{0xFFD32F2F};
 constexpr char kBarcodeProperty[] = "shownBarcode";
+
+void logLine(const QString& text) {
+    qDebug().noquote() << QStringLiteral("[ScannerView] ") + text;
+}
 
 // A vertical scroller around `content`, see-through, that a finger can drag with a bounce at the ends.
 QScrollArea* verticalScroller(QWidget* content, const QString& objectName) {
@@ -117,6 +122,13 @@ void ScannerView::onState(const ScannerState& state) {
     if (state.status() == ScannerStatus::notFound && m_lastStatus != ScannerStatus::notFound) {
         CustomTopSnackbar::show(this, kNotFoundRed, notFoundMessage(state.scannedBarcode()),
                                 icons::errorOutline);
+        logLine(QStringLiteral("Bulunamadı: ") + state.scannedBarcode().value_or(QString()));
+    }
+    if (state.status() == ScannerStatus::found && m_lastStatus != ScannerStatus::found && state.product()) {
+        // One line per search result: what was scanned, the product's barcode and the price shown.
+        logLine(QStringLiteral("Gösterilen: %1 -> %2 %3")
+                    .arg(state.scannedBarcode().value_or(QString()), state.product()->barkod(),
+                         state.product()->formattedPrice()));
     }
     m_lastStatus = state.status();
 }
