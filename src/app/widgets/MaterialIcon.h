@@ -37,6 +37,7 @@ inline constexpr char16_t visibility = 0xe8f4;
 inline constexpr char16_t visibilityOff = 0xe8f5;
 inline constexpr char16_t login = 0xea77;
 inline constexpr char16_t warning = 0xe002;
+inline constexpr char16_t arrowDropDown = 0xe5c5;
 } // namespace icons
 
 class MaterialIcon {

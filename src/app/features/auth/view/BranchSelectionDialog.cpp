@@ -2,11 +2,13 @@
 
 #include "app/features/auth/view/AuthViewParts.h"
 #include "app/theme/AppTheme.h"
+#include "app/widgets/MaterialIcon.h"
 #include "app/widgets/text/StyledLabel.h"
 #include "core/features/auth/AuthCubit.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
@@ -31,6 +33,16 @@ QComboBox* dropDown(const QString& name, QWidget* parent) {
                        " padding: 8px 14px; color: %2; }"
                        "QComboBox::drop-down { border: none; width: 32px; }")
             .arg(theme.neutralBorder.name(), theme.colors.onSurface.name()));
+    // The arrow is an icon of the kiosk's own font, so it looks the same on every platform.
+    auto* row = new QHBoxLayout(list);
+    row->setContentsMargins(0, 0, 10, 0);
+    auto* arrow = new QLabel(MaterialIcon::text(icons::arrowDropDown), list);
+    arrow->setFont(MaterialIcon::font(28));
+    arrow->setStyleSheet(QStringLiteral("color: %1; background: transparent; border: none;")
+                             .arg(theme.text.bodyLarge.color.name()));
+    arrow->setAttribute(Qt::WA_TransparentForMouseEvents);
+    row->addStretch();
+    row->addWidget(arrow);
     return list;
 }
 
@@ -142,6 +154,12 @@ void BranchSelectionDialog::showState(const AuthState& state) {
 
 QSize BranchSelectionDialog::panelSize(QSize) const {
     return {kWidth, heightFor(m_content, kWidth)};
+}
+
+void BranchSelectionDialog::showEvent(QShowEvent* event) {
+    OverlayDialog::showEvent(event);
+    // Only now do the window's style sheet rules (paddings of the lists and buttons) apply to the content.
+    panelSizeChanged();
 }
 
 void BranchSelectionDialog::paintEvent(QPaintEvent*) {

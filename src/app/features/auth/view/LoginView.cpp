@@ -29,7 +29,7 @@ namespace tavrin {
 
 namespace {
 
-constexpr int kCardMaxWidth = 440;
+constexpr int kCardWidth = 440;
 constexpr int kCardPadding = 28;
 constexpr int kSpaceBelowCard = 24;
 // Room below the card while the keyboard is shown, so the card can be scrolled above it.
@@ -59,6 +59,9 @@ protected:
 } // namespace
 
 LoginView::LoginView(AuthCubit& cubit, QWidget* parent)
+    : LoginView(cubit, CacheManager::instance(), parent) {}
+
+LoginView::LoginView(AuthCubit& cubit, const CacheManager& cache, QWidget* parent)
     : QWidget(parent)
     , m_cubit(cubit) {
     setObjectName(QStringLiteral("loginView"));
@@ -90,7 +93,6 @@ LoginView::LoginView(AuthCubit& cubit, QWidget* parent)
     m_pages->addWidget(m_setup);
 
     // The remembered credentials, ready for a touch on "Giriş Yap".
-    const CacheManager& cache = CacheManager::instance();
     m_userName->editor()->setText(cache.getSavedUsername().value_or(QString()));
     const QString password = cache.getSavedPassword().value_or(QString());
     m_password->editor()->setText(password);
@@ -109,8 +111,7 @@ QWidget* LoginView::buildCard() {
     const ThemeData theme = AppTheme::lightTheme();
     auto* card = new Card(theme.card);
     card->setObjectName(QStringLiteral("loginCard"));
-    card->setMaximumWidth(kCardMaxWidth);
-    card->setMinimumWidth(qMin(kCardMaxWidth, 380));
+    card->setFixedWidth(kCardWidth);
     auto* column = new QVBoxLayout(card);
     column->setContentsMargins(kCardPadding, kCardPadding, kCardPadding, kCardPadding);
     column->setSpacing(12);
@@ -277,6 +278,9 @@ void LoginView::toggleKeyboard() {
 }
 
 void LoginView::togglePassword() {
+    if (m_passwordRemembered) {
+        return; // a remembered password is never shown, only one typed or edited here
+    }
     m_passwordHidden = !m_passwordHidden;
     refresh();
 }

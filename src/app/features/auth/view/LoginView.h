@@ -15,6 +15,7 @@ namespace tavrin {
 
 class AuthCubit;
 class BranchSelectionDialog;
+class CacheManager;
 class CustomLetterKeypadStandalone;
 class IconButton;
 class LoginTextField;
@@ -29,7 +30,9 @@ class LoginView final : public QWidget {
 public:
     enum class Field { userName, password };
 
+    // The fields start with the credentials remembered in the process-wide preferences, or in `cache`.
     explicit LoginView(AuthCubit& cubit, QWidget* parent = nullptr);
+    LoginView(AuthCubit& cubit, const CacheManager& cache, QWidget* parent = nullptr);
 
     // What the docked keyboard's keys do to a field: at its cursor, over its selection.
     void insertText(Field field, QString text);

@@ -27,8 +27,7 @@ SetupProgressView::SetupProgressView(QWidget* parent)
 
     auto* card = new Card(theme.card, this);
     card->setObjectName(QStringLiteral("setupCard"));
-    card->setMaximumWidth(kMaxWidth);
-    card->setMinimumWidth(qMin(kMaxWidth, 360));
+    card->setFixedWidth(kMaxWidth);
     auto* column = new QVBoxLayout(card);
     column->setContentsMargins(kPadding, kPadding, kPadding, kPadding);
     column->setSpacing(14);
@@ -93,13 +92,8 @@ void SetupProgressView::showState(const AuthState& state) {
         state.setupProgressText().value_or(QStringLiteral("Lütfen bekleyiniz, veriler hazırlanıyor...")));
 }
 
-void SetupProgressView::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
-    elideCompanyLine();
-}
-
 void SetupProgressView::elideCompanyLine() {
-    const int width = qMax(0, qMin(this->width() - 48, kMaxWidth) - 2 * kPadding);
+    const int width = kMaxWidth - 2 * kPadding;
     m_company->setText(m_company->fontMetrics().elidedText(m_companyText, Qt::ElideRight, width));
     m_company->setToolTip(m_companyText);
 }

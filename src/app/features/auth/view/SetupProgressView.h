@@ -20,12 +20,9 @@ public:
 
     QProgressBar* progressBar() const { return m_bar; }
 
-    static constexpr int kMaxWidth = 460;
+    static constexpr int kMaxWidth = 460; // the card's width
     // The bar's resolution when it has a value.
     static constexpr int kSteps = 1000;
-
-protected:
-    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void elideCompanyLine();
