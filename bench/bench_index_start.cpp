@@ -84,14 +84,31 @@ public:
         removeIndexFile();
     }
 
-    // A start without the index file: the stream shows the slow window and its end.
+    // A start without the index file: first the rebuild alone, then again under a stream of lookups, which
+    // shows the slow window and its end.
     void streamWithoutIndex() {
+        removeIndexFile();
+        {
+            const auto start = Clock::now();
+            DatabaseManager kiosk(m_path, m_preferences);
+            test::awaitTask(kiosk.getTotalProductsCount(), 600000); // the open finds the index missing
+            kiosk.barcodeLookup().waitForBackgroundBuild();
+            std::printf("Index rebuilt in the background in %.1f s after an open without its file, no "
+                        "lookups meanwhile.\n\n",
+                        msSince(start) / 1000);
+        }
         removeIndexFile();
         const auto start = Clock::now();
         auto kiosk = std::make_unique<DatabaseManager>(m_path, m_preferences);
-        stream(*kiosk, start, "index file missing at start (rebuilt in the background)");
+        const double builtAfterMs =
+            stream(*kiosk, start, "index file missing at start (rebuilt in the background)");
         kiosk->barcodeLookup().waitForBackgroundBuild();
-        std::printf("Index rebuilt %.1f s after the start.\n\n", msSince(start) / 1000);
+        if (builtAfterMs > 0) {
+            std::printf("Index complete %.1f s after the start.\n\n", builtAfterMs / 1000);
+        } else {
+            std::printf("Index complete %.1f s after the start (after the stream).\n\n",
+                        msSince(start) / 1000);
+        }
     }
 
     void coldStarts() {
@@ -184,10 +201,18 @@ private:
     }
 
     // Lookups one after the other until 10 s after `start`; latency figures per second since the start.
-    void stream(DatabaseManager& kiosk, Clock::time_point start, const char* title) {
+    // When a background build was seen to end meanwhile: the time it ended, since the start.
+    double stream(DatabaseManager& kiosk, Clock::time_point start, const char* title) {
         std::map<int, std::vector<double>> perSecond;
         std::vector<double> all;
+        bool building = false;
+        double builtAfterMs = 0;
         while (msSince(start) < 10000) {
+            const bool nowBuilding = kiosk.barcodeLookup().isBuildingInBackground();
+            if (building && !nowBuilding && builtAfterMs == 0) {
+                builtAfterMs = msSince(start);
+            }
+            building = nowBuilding;
             const QString code = randomCode();
             const auto asked = Clock::now();
             test::awaitTask(kiosk.searchByBarcode(code), 600000);
@@ -204,6 +229,7 @@ private:
         }
         printRow("all", summarise(all));
         std::printf("\n");
+        return builtAfterMs;
     }
 
     double runTavrinctl(const QString& code) {

@@ -394,10 +394,13 @@ void BarcodeIndex::installTriggers(Executor& executor) {
     for (const Table* table : indexedTables()) {
         executeAll(executor, table->triggerSql);
     }
+    // The index's stamp follows only from where it was current: a stale index (a writer killed between the
+    // two files' commits) stays stale instead of being declared current by the next write.
     const QString bump =
-        QStringLiteral(" WHEN %1() BEGIN UPDATE sqlite_sequence SET seq = seq + 1 WHERE name = '%2'; "
-                       "UPDATE barcode_index_state SET stamp = (SELECT seq FROM sqlite_sequence WHERE name = "
-                       "'%2'); END")
+        QStringLiteral(
+            " WHEN %1() BEGIN UPDATE barcode_index_state SET stamp = CASE WHEN stamp = (SELECT seq "
+            "FROM sqlite_sequence WHERE name = '%2') THEN stamp + 1 END; UPDATE sqlite_sequence SET "
+            "seq = seq + 1 WHERE name = '%2'; END")
             .arg(QLatin1String(kStampFunction), QLatin1String(kStampName));
     for (const char* table : kStampedTables) {
         for (const char* event : kEvents) {
@@ -519,6 +522,33 @@ bool BarcodeIndex::buildStep(Executor& executor) {
     }
     executor.execute(QStringLiteral("UPDATE barcodes.barcode_index_state SET complete = 1 WHERE "
                                     "items_done_up_to IS NULL AND units_done_up_to IS NULL"));
+    return true;
+}
+
+bool BarcodeIndex::dropIfDamaged(Executor& executor) {
+    if (!m_available) {
+        return false;
+    }
+    bool damaged = false;
+    try {
+        const auto rows = executor.query(QStringLiteral("PRAGMA barcodes.quick_check(1)"));
+        damaged = rows.empty() || dbValueToText(rows.front().begin()->second) != QStringLiteral("ok");
+    } catch (const DatabaseError& error) {
+        damaged = isDamageCode(error.code());
+    }
+    if (!damaged) {
+        return false;
+    }
+    warn(QStringLiteral("dosya bozuk, silindi; bir sonraki açılışta yeniden oluşturulacak"));
+    m_available = false;
+    m_trusted = false;
+    try {
+        dropTriggers(executor);
+    } catch (const DatabaseError&) {
+        // the triggers are only text in TEMP: dropping them does not read the damaged file
+    }
+    detachQuietly(executor);
+    removeIndexFile(filePathFor(executor.connection().path()));
     return true;
 }
 

@@ -62,6 +62,11 @@ public:
     // In a write transaction: indexes the next chunk (restarting first when needed); true once complete.
     bool buildStep(Executor& executor);
 
+    // After a damage error on this connection: true when the index file is the damaged one. It is then
+    // dropped (triggers, attachment, file): this connection goes on without it and the next open starts a
+    // new one, which is rebuilt.
+    bool dropIfDamaged(Executor& executor);
+
     // Around emptying whole tables (clearAllTables), in the same transaction: without row triggers SQLite
     // drops a table's rows at once instead of one by one. detach drops the triggers and empties the index;
     // attach puts the triggers back and records the empty index as complete and current.

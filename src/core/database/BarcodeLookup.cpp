@@ -10,6 +10,7 @@
 #include "core/database/tables/SysItemsTable.h"
 #include "core/database/tables/SysParametrelerTable.h"
 
+#include <QCoreApplication>
 #include <QDebug>
 
 namespace tavrin {
@@ -83,7 +84,14 @@ QCoro::Task<void> BarcodeLookup::buildIndex() {
 }
 
 void BarcodeLookup::waitForBackgroundBuild() {
+    while (m_preparing) { // the builder starts once its preparation on the worker is back
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
     m_builder->wait();
+}
+
+bool BarcodeLookup::isBuildingInBackground() const {
+    return m_preparing || m_builder->isRunning();
 }
 
 void BarcodeLookup::scheduleBuild() {

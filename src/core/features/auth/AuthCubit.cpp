@@ -123,7 +123,7 @@ QCoro::Task<void> AuthCubit::confirmSelection() {
 
 QCoro::Task<void> AuthCubit::saveSelectionAndFinish(FirmalarModel company, std::optional<SubeModel> branch) {
     const auto branchId = branch ? branch->id() : std::nullopt;
-    const auto branchLabel = branch ? (branch->sube() ? branch->sube() : branch->name()) : std::nullopt;
+    const auto branchLabel = branch ? branch->label() : std::nullopt;
     auto saving = m_cache.saveFirmaAndSube(company.id(), company.name(), branchId, branchLabel);
     co_await saving;
     publish(state().copyWith({.status = AuthStatus::initialSetup,
