@@ -1,9 +1,9 @@
 #include "app/main/TavrinApp.h"
 
 #include "app/features/auth/view/LoginView.h"
+#include "app/features/scanner/view/ScannerView.h"
 #include "app/main/AppStateHolders.h"
 #include "app/main/AuthGate.h"
-#include "app/main/StartupHome.h"
 #include "app/theme/AppTheme.h"
 #include "app/widgets/overlay/OverlayHost.h"
 #include "core/features/auth/AuthCubit.h"
@@ -17,10 +17,9 @@ namespace tavrin {
 
 namespace {
 
-// The kiosk screen; it starts the holder's work (header names, periodic synchronization) itself.
+// The kiosk screen; it runs the holder's init itself.
 QWidget* kioskScreen(ScannerCubit& scanner) {
-    scanner.init(); // finishes by itself
-    return new StartupHome(AppTheme::lightTheme());
+    return new ScannerView(scanner);
 }
 
 } // namespace
