@@ -3,7 +3,8 @@
 //  1. cold start to the first lookup: a new DatabaseManager in this process, and a one-shot
 //     `tavrinctl lookup` (compared with `tavrinctl lookup ""`, which starts the process but opens nothing);
 //  2. a stream of lookups, one after the other, through the first 10 s after a start, per second: with the
-//     index file current, and with it missing (rebuilt in the background meanwhile);
+//     index file current (audited in the background meanwhile), and with it missing (rebuilt meanwhile);
+//     and the audit's own time;
 //  3. lookups right after another process's synchronization: a child process writes one page of 200
 //     products with new barcode lists through its own DatabaseManager, then this process looks up.
 // Prints markdown tables. The child mode: bench_index_start --write-page <database> <round>.
@@ -63,14 +64,31 @@ public:
         removeIndexFile();
     }
 
-    // A start without the index file: the stream shows the slow window and its end.
+    // A start without the index file: first the rebuild alone, then again under a stream of lookups, which
+    // shows the slow window and its end.
     void streamWithoutIndex() {
+        removeIndexFile();
+        {
+            const auto start = Clock::now();
+            DatabaseManager kiosk(m_path, m_preferences);
+            test::awaitTask(kiosk.getTotalProductsCount(), 600000); // the open finds the index missing
+            kiosk.barcodeLookup().waitForBackgroundBuild();
+            std::printf("Index rebuilt in the background in %.1f s after an open without its file, no "
+                        "lookups meanwhile.\n\n",
+                        msSince(start) / 1000);
+        }
         removeIndexFile();
         const auto start = Clock::now();
         auto kiosk = std::make_unique<DatabaseManager>(m_path, m_preferences);
-        stream(*kiosk, start, "index file missing at start (rebuilt in the background)");
+        const double builtAfterMs =
+            stream(*kiosk, start, "index file missing at start (rebuilt in the background)");
         kiosk->barcodeLookup().waitForBackgroundBuild();
-        std::printf("Index rebuilt %.1f s after the start.\n\n", msSince(start) / 1000);
+        if (builtAfterMs > 0) {
+            std::printf("Index complete %.1f s after the start.\n\n", builtAfterMs / 1000);
+        } else {
+            std::printf("Index complete %.1f s after the start (after the stream).\n\n",
+                        msSince(start) / 1000);
+        }
     }
 
     void coldStarts() {
@@ -96,6 +114,19 @@ public:
         const auto start = Clock::now();
         DatabaseManager kiosk(m_path, m_preferences);
         stream(kiosk, start, "index current at start");
+        std::vector<double> audits;
+        for (int i = 0; i < 3; ++i) {
+            const auto opened = Clock::now();
+            DatabaseManager audited(m_path, m_preferences);
+            test::awaitTask(audited.getTotalProductsCount());
+            audited.barcodeLookup().waitForBackgroundBuild();
+            audits.push_back(msSince(opened));
+        }
+        std::printf(
+            "Open to the end of the background audit (no lookups meanwhile):\n\n| what | runs | median "
+            "| p99 | max |\n|---|---|---|---|---|\n");
+        printRow("audit of an index found current", summarise(audits));
+        std::printf("\n");
     }
 
     void afterAnotherProcessesSync() {
@@ -163,10 +194,18 @@ private:
     }
 
     // Lookups one after the other until 10 s after `start`; latency figures per second since the start.
-    void stream(DatabaseManager& kiosk, Clock::time_point start, const char* title) {
+    // When a background build was seen to end meanwhile: the time it ended, since the start.
+    double stream(DatabaseManager& kiosk, Clock::time_point start, const char* title) {
         std::map<int, std::vector<double>> perSecond;
         std::vector<double> all;
+        bool building = false;
+        double builtAfterMs = 0;
         while (msSince(start) < 10000) {
+            const bool nowBuilding = kiosk.barcodeLookup().isBuildingInBackground();
+            if (building && !nowBuilding && builtAfterMs == 0) {
+                builtAfterMs = msSince(start);
+            }
+            building = nowBuilding;
             const QString code = randomCode();
             const auto asked = Clock::now();
             test::awaitTask(kiosk.searchByBarcode(code), 600000);
@@ -183,6 +222,7 @@ private:
         }
         printRow("all", summarise(all));
         std::printf("\n");
+        return builtAfterMs;
     }
 
     double runTavrinctl(const QString& code) {

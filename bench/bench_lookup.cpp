@@ -92,8 +92,8 @@ Catalogue& catalogue(int products) {
     c.db = std::make_unique<DatabaseManager>(path);
     c.unbuilt = std::make_unique<BarcodeIndex>();
     start = Clock::now();
-    // The first lookup finds the index missing and starts the build on the builder's own connection.
-    test::awaitTask(c.db->searchByBarcode(QStringLiteral("none")), 600000);
+    // The open finds the index missing and starts the build on the builder's own connection.
+    test::awaitTask(c.db->getTotalProductsCount(), 600000);
     c.db->barcodeLookup().waitForBackgroundBuild();
     c.indexSeconds = secondsSince(start);
     return c;

@@ -21,17 +21,15 @@ void printLine(const QString& text) {
     std::fflush(stdout);
 }
 
-QString branchLabel(const SubeModel& branch) {
-    return branch.sube().value_or(branch.name().value_or(QString()));
-}
-
 // "company 2 Anadolu Market (branch 2 Çankaya, branch 3 Keçiören); company 3 Ege (no branch)".
 QString offered(const std::vector<FirmalarModel>& firms) {
     QStringList companies;
     for (const FirmalarModel& firm : firms) {
         QStringList branches;
         for (const SubeModel& branch : firm.sube().value_or(std::vector<SubeModel>{})) {
-            branches << QStringLiteral("branch %1 %2").arg(branch.id().value_or(0)).arg(branchLabel(branch));
+            branches << QStringLiteral("branch %1 %2")
+                            .arg(branch.id().value_or(0))
+                            .arg(branch.label().value_or(QString()));
         }
         companies << QStringLiteral("company %1 %2 (%3)")
                          .arg(firm.id().value_or(0))
@@ -176,7 +174,8 @@ QCoro::Task<int> Tavrinctl::signin(QStringList args) {
     printLine(QStringLiteral("Signed in: company %1 %2, branch %3")
                   .arg(done.selectedFirma()->id().value_or(0))
                   .arg(done.selectedFirma()->name().value_or(QString()),
-                       done.selectedSube() ? branchLabel(*done.selectedSube()) : QStringLiteral("none")));
+                       done.selectedSube() ? done.selectedSube()->label().value_or(QString())
+                                           : QStringLiteral("none")));
     co_return 0;
 }
 

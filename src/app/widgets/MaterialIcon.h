@@ -30,6 +30,14 @@ inline constexpr char16_t developerMode = 0xe1b0;
 inline constexpr char16_t keyboardCapslock = 0xe318;
 inline constexpr char16_t dialpad = 0xe0bc;
 inline constexpr char16_t photoCamera = 0xe412;
+inline constexpr char16_t person = 0xe7fd;
+inline constexpr char16_t lock = 0xe897;
+inline constexpr char16_t keyboardHide = 0xe31a;
+inline constexpr char16_t visibility = 0xe8f4;
+inline constexpr char16_t visibilityOff = 0xe8f5;
+inline constexpr char16_t login = 0xea77;
+inline constexpr char16_t warning = 0xe002;
+inline constexpr char16_t arrowDropDown = 0xe5c5;
 } // namespace icons
 
 class MaterialIcon {

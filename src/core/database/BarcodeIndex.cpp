@@ -22,6 +22,9 @@ namespace {
 
 const char* const kListFunction = "tavrin_list_codes";
 const char* const kStampFunction = "tavrin_stamp_pending";
+const char* const kChecksumFunction = "tavrin_list_checksum";
+// The layout of the index file; a file of another layout is emptied and rebuilt.
+constexpr int kFileFormat = 2;
 // The database's side of the stamp: a row of sqlite_sequence, which every AUTOINCREMENT table already has,
 // so the file keeps its four tables.
 const char* const kStampName = "barcode_index";
@@ -108,6 +111,35 @@ QString listCall(const QStringList& listColumns, const QString& row) {
            joined(listColumns, row + QStringLiteral(".$c"), QStringLiteral(", ")) + QLatin1Char(')');
 }
 
+// tavrin_list_checksum(id, list, ...): a 32-bit FNV-1a hash of the row id and its lists, 0 when no list
+// holds a comma (such a row has no entries to index); summed per table, it tells whether the index covers
+// the rows as they are.
+void listChecksum(sqlite3_context* context, int argc, sqlite3_value** argv) {
+    quint32 hash = 2166136261u;
+    const auto mix = [&hash](const char* bytes, int size) {
+        for (int i = 0; i < size; ++i) {
+            hash = (hash ^ quint8(bytes[i])) * 16777619u;
+        }
+    };
+    const qint64 id = sqlite3_value_int64(argv[0]);
+    mix(reinterpret_cast<const char*>(&id), int(sizeof id));
+    bool anyList = false;
+    for (int i = 1; i < argc; ++i) {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(argv[i]));
+        const int size = text != nullptr ? sqlite3_value_bytes(argv[i]) : 0;
+        anyList = anyList || QByteArrayView(text, size).contains(',');
+        mix(text != nullptr ? "T" : "N", 1);
+        mix(text, size);
+        mix("\0", 1);
+    }
+    sqlite3_result_int64(context, anyList ? qint64(hash) : 0);
+}
+
+QString checksumCall(const QStringList& listColumns, const QString& row) {
+    return QLatin1String(kChecksumFunction) + QLatin1Char('(') + row + QStringLiteral(".id, ") +
+           joined(listColumns, row + QStringLiteral(".$c"), QStringLiteral(", ")) + QLatin1Char(')');
+}
+
 QString hasList(const QStringList& listColumns, const QString& row) {
     return QLatin1Char('(') +
            joined(listColumns, QStringLiteral("instr(%1.$c, ',') > 0").arg(row), QStringLiteral(" OR ")) +
@@ -118,31 +150,45 @@ QString hasList(const QStringList& listColumns, const QString& row) {
 
 // One indexed table, its code table in the index file and the SQL that keeps and reads it, prepared once.
 struct BarcodeIndex::Table {
-    Table(const QString& table, const QString& codes, const QString& progress,
+    Table(const QString& table, const QString& codes, const QString& progress, const QString& checksum,
           const QStringList& equalColumns, const QStringList& listColumns,
           std::optional<Row> (*literalQuery)(Executor&, const QString&));
 
     std::optional<Row> (*literal)(Executor&, const QString&);
     QString progressColumn; // highest row id indexed so far, in the state row
+    QString checksumColumn; // sum of the list checksums of the indexed rows, in the state row
     QStringList createSql;  // code table and its row index
     QStringList triggerSql; // the three triggers on the indexed table
     QStringList dropTriggerSql;
     QString emptySql;
     QString chunkEndSql;
     QString chunkInsertSql;
-    QString matchSql; // the row with the lowest id among all candidates
+    QString chunkChecksumSql;
+    QString checksumSql; // of the whole table, for the audit
+    QString matchSql;    // the row with the lowest id among all candidates
 };
 
 BarcodeIndex::Table::Table(const QString& table, const QString& codes, const QString& progress,
-                           const QStringList& equalColumns, const QStringList& listColumns,
+                           const QString& checksum, const QStringList& equalColumns,
+                           const QStringList& listColumns,
                            std::optional<Row> (*literalQuery)(Executor&, const QString&))
     : literal(literalQuery)
-    , progressColumn(progress) {
+    , progressColumn(progress)
+    , checksumColumn(checksum) {
     // Trigger bodies may not name a database: the code table's name is unique across the schemas.
     const QString insertNew =
         QStringLiteral("INSERT OR IGNORE INTO %1 (code, row_id) SELECT value, new.id FROM json_each(%2)")
             .arg(codes, listCall(listColumns, QStringLiteral("new")));
     const QString removeOld = QStringLiteral("DELETE FROM %1 WHERE row_id = old.id").arg(codes);
+    // The checksum counts the rows the index covers: all once complete, else those up to the progress.
+    const auto covered = [&progress, &listColumns](const QString& row) {
+        return QStringLiteral("CASE WHEN %1 IS NULL OR %2.id <= %1 THEN %3 ELSE 0 END")
+            .arg(progress, row, checksumCall(listColumns, row));
+    };
+    const QString addNew = QStringLiteral("; UPDATE barcode_index_state SET %1 = %1 + %2")
+                               .arg(checksum, covered(QStringLiteral("new")));
+    const QString subtractOld = QStringLiteral("; UPDATE barcode_index_state SET %1 = %1 - %2")
+                                    .arg(checksum, covered(QStringLiteral("old")));
     const QString trigger =
         QStringLiteral("CREATE TEMP TRIGGER IF NOT EXISTS %1_%2 AFTER %3 ON main.%4 WHEN ");
     const QString listChanged =
@@ -161,15 +207,15 @@ BarcodeIndex::Table::Table(const QString& table, const QString& codes, const QSt
     };
     triggerSql = {
         trigger.arg(codes, QStringLiteral("insert"), QStringLiteral("INSERT"), table) +
-            hasList(listColumns, QStringLiteral("new")) + QStringLiteral(" BEGIN ") + insertNew +
+            hasList(listColumns, QStringLiteral("new")) + QStringLiteral(" BEGIN ") + insertNew + addNew +
             QStringLiteral("; END"),
         trigger.arg(codes, QStringLiteral("delete"), QStringLiteral("DELETE"), table) +
             hasList(listColumns, QStringLiteral("old")) + QStringLiteral(" BEGIN ") + removeOld +
-            QStringLiteral("; END"),
+            subtractOld + QStringLiteral("; END"),
         trigger.arg(codes, QStringLiteral("update"),
                     QStringLiteral("UPDATE OF id, ") + listColumns.join(QStringLiteral(", ")), table) +
             listChanged + QStringLiteral(" AND ") + hadOrHasList + QStringLiteral(" BEGIN ") + removeOld +
-            QStringLiteral("; ") + insertNew + QStringLiteral("; END"),
+            subtractOld + QStringLiteral("; ") + insertNew + addNew + QStringLiteral("; END"),
     };
     for (const char* event : {"insert", "delete", "update"}) {
         dropTriggerSql
@@ -183,6 +229,15 @@ BarcodeIndex::Table::Table(const QString& table, const QString& codes, const QSt
                                     "main.%3 AS t, json_each(%4) AS j WHERE t.id > ? AND t.id <= ? AND %5")
                          .arg(schema, codes, table, listCall(listColumns, QStringLiteral("t")),
                               hasList(listColumns, QStringLiteral("t")));
+    chunkChecksumSql =
+        QStringLiteral(
+            "UPDATE %1.barcode_index_state SET %2 = %2 + (SELECT coalesce(sum(%3), 0) FROM main.%4 "
+            "AS t WHERE t.id > ? AND t.id <= ? AND %5)")
+            .arg(schema, checksum, checksumCall(listColumns, QStringLiteral("t")), table,
+                 hasList(listColumns, QStringLiteral("t")));
+    checksumSql = QStringLiteral("SELECT coalesce(sum(%1), 0) AS checksum FROM main.%2 AS t WHERE %3")
+                      .arg(checksumCall(listColumns, QStringLiteral("t")), table,
+                           hasList(listColumns, QStringLiteral("t")));
     QStringList candidates;
     for (const QString& column : equalColumns) {
         candidates << QStringLiteral("SELECT min(id) AS id FROM main.%1 WHERE %2 = ?1").arg(table, column);
@@ -205,6 +260,7 @@ namespace {
 const BarcodeIndex::Table& itemsTable() {
     static const BarcodeIndex::Table table(SysItemsTable::tableName, QStringLiteral("barcode_item_codes"),
                                            QStringLiteral("items_done_up_to"),
+                                           QStringLiteral("items_checksum"),
                                            {QStringLiteral("barkod"), QStringLiteral("barkod2"),
                                             QStringLiteral("barkod3"), QStringLiteral("item_number")},
                                            {QStringLiteral("barkod3")}, &SysItemsTable::getByBarcode);
@@ -214,7 +270,8 @@ const BarcodeIndex::Table& itemsTable() {
 const BarcodeIndex::Table& unitsTable() {
     static const BarcodeIndex::Table table(
         SysItemsAltbirimlerTable::tableName, QStringLiteral("barcode_unit_codes"),
-        QStringLiteral("units_done_up_to"), {QStringLiteral("barkod"), QStringLiteral("barkod_kodu")},
+        QStringLiteral("units_done_up_to"), QStringLiteral("units_checksum"),
+        {QStringLiteral("barkod"), QStringLiteral("barkod_kodu")},
         {QStringLiteral("barkod"), QStringLiteral("barkod_kodu")}, &SysItemsAltbirimlerTable::getByBarcode);
     return table;
 }
@@ -228,11 +285,13 @@ std::array<const BarcodeIndex::Table*, 2> indexedTables() {
 const QString kCreateStateSql = QStringLiteral(
     "CREATE TABLE IF NOT EXISTS barcodes.barcode_index_state (one INTEGER PRIMARY KEY CHECK (one = 1), "
     "stamp INTEGER, complete INTEGER NOT NULL DEFAULT 0, items_done_up_to INTEGER DEFAULT 0, "
-    "units_done_up_to INTEGER DEFAULT 0)");
+    "units_done_up_to INTEGER DEFAULT 0, items_checksum INTEGER NOT NULL DEFAULT 0, units_checksum INTEGER "
+    "NOT NULL DEFAULT 0)");
 const QString kSeedStateSql =
     QStringLiteral("INSERT OR IGNORE INTO barcodes.barcode_index_state (one) VALUES (1)");
 const QString kReadStateSql = QStringLiteral(
-    "SELECT stamp, complete, items_done_up_to, units_done_up_to FROM barcodes.barcode_index_state");
+    "SELECT stamp, complete, items_done_up_to, units_done_up_to, items_checksum, units_checksum "
+    "FROM barcodes.barcode_index_state");
 const QString kReadStampSql = QStringLiteral("SELECT seq FROM main.sqlite_sequence WHERE name = ?");
 
 // Every table, every change: the first write of a transaction moves both stamps forward.
@@ -268,6 +327,11 @@ void registerFunctions(sqlite3* db, bool withStamp) {
     int rc = sqlite3_create_function_v2(db, kListFunction, -1,
                                         SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr,
                                         &listCodes, nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK) {
+        rc = sqlite3_create_function_v2(db, kChecksumFunction, -1,
+                                        SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr,
+                                        &listChecksum, nullptr, nullptr, nullptr);
+    }
     if (rc == SQLITE_OK && withStamp) {
         // Owned by the connection: freed when it closes.
         auto* flag = new StampFlag;
@@ -293,6 +357,15 @@ void detachQuietly(Executor& executor) {
     } catch (const DatabaseError&) {
         // not attached, or already gone: the index stays unavailable either way
     }
+}
+
+// Another layout (an older program's file) or a new file: no tables of another layout stay, the stamps
+// then ask for a build.
+void dropIndexTables(Executor& executor) {
+    for (const char* table : {"barcode_index_state", "barcode_item_codes", "barcode_unit_codes"}) {
+        executor.execute(QStringLiteral("DROP TABLE IF EXISTS barcodes.") + QLatin1String(table));
+    }
+    executor.execute(QStringLiteral("PRAGMA barcodes.user_version = %1").arg(kFileFormat));
 }
 
 void warn(const QString& text) {
@@ -367,6 +440,10 @@ bool BarcodeIndex::attachFile(Executor& executor) {
                 executor.query(QStringLiteral("PRAGMA barcodes.journal_mode = WAL"));
                 // Losing its last commits on a power cut only makes the stamps differ: no need to sync.
                 executor.execute(QStringLiteral("PRAGMA barcodes.synchronous = NORMAL"));
+                const auto format = executor.query(QStringLiteral("PRAGMA barcodes.user_version"));
+                if (format.empty() || dbValueToInteger(format.front().begin()->second) != kFileFormat) {
+                    dropIndexTables(executor);
+                }
                 executor.execute(kCreateStateSql);
                 for (const Table* table : indexedTables()) {
                     executeAll(executor, table->createSql);
@@ -394,10 +471,13 @@ void BarcodeIndex::installTriggers(Executor& executor) {
     for (const Table* table : indexedTables()) {
         executeAll(executor, table->triggerSql);
     }
+    // The index's stamp follows only from where it was current: a stale index (a writer killed between the
+    // two files' commits) stays stale instead of being declared current by the next write.
     const QString bump =
-        QStringLiteral(" WHEN %1() BEGIN UPDATE sqlite_sequence SET seq = seq + 1 WHERE name = '%2'; "
-                       "UPDATE barcode_index_state SET stamp = (SELECT seq FROM sqlite_sequence WHERE name = "
-                       "'%2'); END")
+        QStringLiteral(
+            " WHEN %1() BEGIN UPDATE barcode_index_state SET stamp = CASE WHEN stamp = (SELECT seq "
+            "FROM sqlite_sequence WHERE name = '%2') THEN stamp + 1 END; UPDATE sqlite_sequence SET "
+            "seq = seq + 1 WHERE name = '%2'; END")
             .arg(QLatin1String(kStampFunction), QLatin1String(kStampName));
     for (const char* table : kStampedTables) {
         for (const char* event : kEvents) {
@@ -470,7 +550,8 @@ void BarcodeIndex::restart(Executor& executor, const Stamps& stamps) {
         executor.execute(table->emptySql);
     }
     executor.execute(QStringLiteral("UPDATE barcodes.barcode_index_state SET stamp = ?, complete = 0, "
-                                    "items_done_up_to = 0, units_done_up_to = 0"),
+                                    "items_done_up_to = 0, units_done_up_to = 0, items_checksum = 0, "
+                                    "units_checksum = 0"),
                      {stamps.database ? DbValue(*stamps.database) : DbValue()});
     m_foreignWrite = false;
 }
@@ -508,6 +589,7 @@ bool BarcodeIndex::buildStep(Executor& executor) {
         if (count > 0) {
             const qint64 last = *dbValueToInteger(rows.front().at(QStringLiteral("last")));
             executor.execute(table->chunkInsertSql, {*doneUpTo, last});
+            executor.execute(table->chunkChecksumSql, {*doneUpTo, last});
             next = count < chunk ? DbValue() : DbValue(last);
         }
         executor.execute(
@@ -519,6 +601,53 @@ bool BarcodeIndex::buildStep(Executor& executor) {
     }
     executor.execute(QStringLiteral("UPDATE barcodes.barcode_index_state SET complete = 1 WHERE "
                                     "items_done_up_to IS NULL AND units_done_up_to IS NULL"));
+    return true;
+}
+
+bool BarcodeIndex::audit(Executor& executor) {
+    if (!m_available) {
+        return true;
+    }
+    const Stamps stamps = readStamps(executor);
+    if (!stamps.complete || !stamps.database || stamps.index != stamps.database) {
+        return false; // not current: build
+    }
+    const Row state = executor.query(kReadStateSql).front();
+    for (const Table* table : indexedTables()) {
+        const auto recorded = dbValueToInteger(state.at(table->checksumColumn));
+        const auto rows = executor.query(table->checksumSql);
+        if (recorded != dbValueToInteger(rows.front().at(QStringLiteral("checksum")))) {
+            m_foreignWrite = true; // written without the triggers while no connection watched
+            return false;
+        }
+    }
+    return true;
+}
+
+bool BarcodeIndex::dropIfDamaged(Executor& executor) {
+    if (!m_available) {
+        return false;
+    }
+    bool damaged = false;
+    try {
+        const auto rows = executor.query(QStringLiteral("PRAGMA barcodes.quick_check(1)"));
+        damaged = rows.empty() || dbValueToText(rows.front().begin()->second) != QStringLiteral("ok");
+    } catch (const DatabaseError& error) {
+        damaged = isDamageCode(error.code());
+    }
+    if (!damaged) {
+        return false;
+    }
+    warn(QStringLiteral("dosya bozuk, silindi; bir sonraki açılışta yeniden oluşturulacak"));
+    m_available = false;
+    m_trusted = false;
+    try {
+        dropTriggers(executor);
+    } catch (const DatabaseError&) {
+        // the triggers are only text in TEMP: dropping them does not read the damaged file
+    }
+    detachQuietly(executor);
+    removeIndexFile(filePathFor(executor.connection().path()));
     return true;
 }
 
@@ -542,9 +671,9 @@ void BarcodeIndex::attach(Executor& executor) {
     executor.execute(QStringLiteral("UPDATE main.sqlite_sequence SET seq = seq + 1 WHERE name = ?"),
                      {QLatin1String(kStampName)});
     executor.execute(
-        QStringLiteral("UPDATE barcodes.barcode_index_state SET complete = 1, items_done_up_to = "
-                       "NULL, units_done_up_to = NULL, stamp = (SELECT seq FROM "
-                       "main.sqlite_sequence WHERE name = ?)"),
+        QStringLiteral("UPDATE barcodes.barcode_index_state SET complete = 1, items_done_up_to = NULL, "
+                       "units_done_up_to = NULL, items_checksum = 0, units_checksum = 0, stamp = (SELECT seq "
+                       "FROM main.sqlite_sequence WHERE name = ?)"),
         {QLatin1String(kStampName)});
     readStamps(executor); // our own commit: not a write by someone else
     m_foreignWrite = false;

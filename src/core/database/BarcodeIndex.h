@@ -25,9 +25,11 @@ class Executor;
 // the data, and each of its write transactions moves a stamp forward on both sides: a row of the
 // database's sqlite_sequence and the index file's state row. The index answers only while both stamps are
 // equal and it is complete. A writer killed between the two files' commits leaves them unequal; a commit
-// by a connection without the triggers shows as a new PRAGMA data_version with an unchanged stamp. Either
-// makes the index rebuilt (by BarcodeLookup, on a connection of its own); meanwhile, and whenever the
-// index file cannot be used at all, lookups run the literal queries.
+// by a connection without the triggers shows as a new PRAGMA data_version with an unchanged stamp, and
+// writes without the triggers made while no connection of the program was open show in the audit after
+// the open (a checksum of every row's lists, kept beside the index, compared with the rows). Each makes
+// the index rebuilt (by BarcodeLookup, on a connection of its own); meanwhile, and whenever the index file
+// cannot be used at all, lookups run the literal queries.
 //
 // One object per connection; every member runs on that connection's thread.
 class BarcodeIndex {
@@ -61,6 +63,16 @@ public:
     bool prepareBuild(Executor& executor);
     // In a write transaction: indexes the next chunk (restarting first when needed); true once complete.
     bool buildStep(Executor& executor);
+    // In a read transaction: whether the index is current and covers every row as it is, by the checksum
+    // of the rows' lists that the triggers and the build keep beside it. The stamps cannot show writes that
+    // another program made while no connection of this program had the database open; this can, at the
+    // cost of one pass over the list columns (a builder runs it after the open). False asks for a build.
+    bool audit(Executor& executor);
+
+    // After a damage error on this connection: true when the index file is the damaged one. It is then
+    // dropped (triggers, attachment, file): this connection goes on without it and the next open starts a
+    // new one, which is rebuilt.
+    bool dropIfDamaged(Executor& executor);
 
     // Around emptying whole tables (clearAllTables), in the same transaction: without row triggers SQLite
     // drops a table's rows at once instead of one by one. detach drops the triggers and empties the index;

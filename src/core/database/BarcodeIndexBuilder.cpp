@@ -6,8 +6,18 @@
 #include "core/database/Transactions.h"
 
 #include <QDebug>
+#include <QScopeGuard>
 #include <chrono>
 #include <memory>
+#include <sqlite3.h>
+
+#if defined(__linux__)
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#elif defined(_WIN32)
+#include <windows.h>
+#endif
 
 namespace tavrin {
 
@@ -18,42 +28,89 @@ constexpr int kBusyTimeoutMs = 15000;
 // A pause between chunks, so that a waiting writer gets the lock before the next chunk takes it.
 constexpr auto kPauseBetweenChunks = std::chrono::milliseconds(2);
 
+// The lowest share of a busy core, yet never none: an interrupted audit still ends at once when the
+// process exits.
+void lowerThisThreadsPriority() {
+#if defined(__linux__)
+    setpriority(PRIO_PROCESS, id_t(syscall(SYS_gettid)), 19); // on Linux, per thread
+#elif defined(_WIN32)
+    SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_LOWEST);
+#endif
+}
+
 } // namespace
 
 BarcodeIndexBuilder::~BarcodeIndexBuilder() {
     m_stop = true;
+    interrupt(); // a one-shot process does not wait for an audit to finish
     wait();
 }
 
-void BarcodeIndexBuilder::start(QString databasePath, qint64 chunkRows) {
+void BarcodeIndexBuilder::interrupt() {
+    std::lock_guard lock(m_connectionMutex);
+    if (m_connection != nullptr) {
+        sqlite3_interrupt(m_connection);
+    }
+}
+
+void BarcodeIndexBuilder::start(QString databasePath, qint64 chunkRows, Mode mode) {
+    std::lock_guard lock(m_threadMutex);
     if (m_running) {
         return;
     }
-    wait(); // the previous build has ended: release its thread
+    if (m_thread.joinable()) {
+        m_thread.join(); // the previous run has ended: release its thread
+    }
     m_running = true;
     m_stop = false;
-    m_thread = std::thread([this, path = std::move(databasePath), chunkRows] {
-        build(path, chunkRows);
+    m_thread = std::thread([this, path = std::move(databasePath), chunkRows, mode] {
+        run(path, chunkRows, mode);
         m_running = false;
     });
 }
 
 void BarcodeIndexBuilder::wait() {
+    std::lock_guard lock(m_threadMutex);
     if (m_thread.joinable()) {
         m_thread.join();
     }
 }
 
-void BarcodeIndexBuilder::build(const QString& databasePath, qint64 chunkRows) {
+void BarcodeIndexBuilder::run(const QString& databasePath, qint64 chunkRows, Mode mode) {
     try {
         Executor executor(std::make_unique<SqliteConnection>(databasePath));
         executor.connection().setBusyTimeout(kBusyTimeoutMs);
+        {
+            std::lock_guard lock(m_connectionMutex);
+            m_connection = executor.connection().handle();
+        }
+        const auto forget = qScopeGuard([this] {
+            std::lock_guard lock(m_connectionMutex);
+            m_connection = nullptr;
+        });
         BarcodeIndex index;
         index.setChunkRows(chunkRows);
         if (!index.attachForBuilding(executor)) {
             return;
         }
         bool complete = false;
+        if (mode == Mode::auditThenBuild) {
+            // On a thread of the lowest priority: the audit must not take a core from the lookups.
+            std::exception_ptr failure;
+            std::thread auditing([&] {
+                lowerThisThreadsPriority();
+                try {
+                    inReadTransaction(executor,
+                                      [&index, &complete](Executor& e) { complete = index.audit(e); });
+                } catch (...) {
+                    failure = std::current_exception();
+                }
+            });
+            auditing.join();
+            if (failure) {
+                std::rethrow_exception(failure);
+            }
+        }
         while (!complete && !m_stop) {
             inWriteTransaction(executor, [&index, &complete](Executor& e) { complete = index.buildStep(e); });
             if (!complete) {
@@ -61,6 +118,9 @@ void BarcodeIndexBuilder::build(const QString& databasePath, qint64 chunkRows) {
             }
         }
     } catch (const std::exception& error) {
+        if (m_stop) {
+            return; // interrupted on the way out
+        }
         // lookups stay right on the literal queries; the next lookup that finds the index stale tries again
         qDebug().noquote() << QStringLiteral("[DatabaseManager] Barkod dizini oluşturulamadı: ") +
                                   QString::fromUtf8(error.what());

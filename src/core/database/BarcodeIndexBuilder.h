@@ -3,14 +3,18 @@
 #include <QString>
 #include <atomic>
 #include <functional>
+#include <mutex>
 #include <thread>
+
+struct sqlite3;
 
 namespace tavrin {
 
-// Rebuilds the barcode index on a connection and thread of its own, chunk by chunk, each chunk in its own
-// write transaction, so lookups and writes on the database worker go on meanwhile (lookups on the literal
-// queries until the index is complete). The build state lives in the index file, so a build interrupted
-// here or in another process is continued, not started over.
+// Audits and rebuilds the barcode index on a connection and thread of its own, so lookups and writes on the
+// database worker go on meanwhile. The audit compares the index with the rows' lists in one pass; a build
+// goes chunk by chunk, each chunk in its own write transaction (lookups run the literal queries until it is
+// complete). The build state lives in the index file, so a build interrupted here or in another process is
+// continued, not started over.
 class BarcodeIndexBuilder {
 public:
     BarcodeIndexBuilder() = default;
@@ -18,16 +22,24 @@ public:
     BarcodeIndexBuilder(const BarcodeIndexBuilder&) = delete;
     BarcodeIndexBuilder& operator=(const BarcodeIndexBuilder&) = delete;
 
-    // Starts a build of the index of `databasePath` unless one is running.
-    void start(QString databasePath, qint64 chunkRows);
+    enum class Mode {
+        build,          // complete the index
+        auditThenBuild, // only when the audit finds it stale
+    };
+    // Starts on the index of `databasePath` unless a run is going on.
+    void start(QString databasePath, qint64 chunkRows, Mode mode);
     bool isRunning() const { return m_running; }
     // Until the build in progress, if any, has ended.
     void wait();
 
 private:
-    void build(const QString& databasePath, qint64 chunkRows);
+    void run(const QString& databasePath, qint64 chunkRows, Mode mode);
+    void interrupt();
 
+    std::mutex m_threadMutex; // start and wait come from the UI thread and the database worker
     std::thread m_thread;
+    std::mutex m_connectionMutex;
+    sqlite3* m_connection = nullptr; // while a run has it open: interrupted when the builder goes away
     std::atomic<bool> m_running{false};
     std::atomic<bool> m_stop{false};
 };

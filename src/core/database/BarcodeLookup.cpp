@@ -10,6 +10,7 @@
 #include "core/database/tables/SysItemsTable.h"
 #include "core/database/tables/SysParametrelerTable.h"
 
+#include <QCoreApplication>
 #include <QDebug>
 
 namespace tavrin {
@@ -29,9 +30,14 @@ BarcodeLookup::BarcodeLookup(DatabaseManager& db)
     , m_builder(std::make_unique<BarcodeIndexBuilder>())
     , m_context(std::make_unique<QObject>()) {
     m_db.addOpenHook([this](Executor& executor) {
-        if (m_index->install(executor) == BarcodeIndex::Trust::untrusted) {
+        const BarcodeIndex::Trust trust = m_index->install(executor);
+        if (trust == BarcodeIndex::Trust::untrusted) {
             QMetaObject::invokeMethod(
                 m_context.get(), [this] { scheduleBuild(); }, Qt::QueuedConnection);
+        } else if (trust == BarcodeIndex::Trust::trusted) {
+            // Current by its stamps; the audit looks for writes the stamps cannot show.
+            m_builder->start(executor.connection().path(), m_index->chunkRows(),
+                             BarcodeIndexBuilder::Mode::auditThenBuild);
         }
     });
 }
@@ -83,7 +89,14 @@ QCoro::Task<void> BarcodeLookup::buildIndex() {
 }
 
 void BarcodeLookup::waitForBackgroundBuild() {
+    while (m_preparing) { // the builder starts once its preparation on the worker is back
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
     m_builder->wait();
+}
+
+bool BarcodeLookup::isBuildingInBackground() const {
+    return m_preparing || m_builder->isRunning();
 }
 
 void BarcodeLookup::scheduleBuild() {
@@ -102,7 +115,7 @@ QCoro::Task<void> BarcodeLookup::prepareAndBuild() {
         });
         const auto [complete, path] = co_await preparing;
         if (!complete) {
-            m_builder->start(path, m_index->chunkRows());
+            m_builder->start(path, m_index->chunkRows(), BarcodeIndexBuilder::Mode::build);
         }
     } catch (const std::exception& error) {
         // lookups stay right on the literal queries; the next stale lookup tries again

@@ -33,8 +33,10 @@ public:
     // Completes the index on the database worker, chunk by chunk, after any background build has ended
     // (tests and benchmarks).
     QCoro::Task<void> buildIndex();
-    // Until the background build in progress, if any, has ended (tests and benchmarks).
+    // Until the background build in progress or being prepared, if any, has ended (tests and benchmarks;
+    // runs the event loop meanwhile).
     void waitForBackgroundBuild();
+    bool isBuildingInBackground() const;
     // Worker-side: touch it only inside DatabaseManager::run.
     BarcodeIndex& index() { return *m_index; }
 

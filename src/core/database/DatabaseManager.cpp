@@ -184,6 +184,10 @@ void DatabaseManager::runJob(const std::function<void(Executor&)>& body, Mode mo
         if (!isDamageCode(error.code())) {
             throw;
         }
+        if (m_executor && m_barcodeLookup->index().dropIfDamaged(*m_executor)) {
+            // the barcode index's own file, not the catalogue: lookups go on with the literal queries
+            throw DatabaseError(error.what());
+        }
         // Pages went bad under an open connection: the next use starts on a fresh file.
         putDamagedFileAside(filePath(), error);
         throw DatabaseError(kDamagedMessage, error.code());

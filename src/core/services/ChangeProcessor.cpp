@@ -11,9 +11,12 @@
 #include "core/services/SyncStopped.h"
 #include "core/services/SyncStore.h"
 
+#include <QCoroFuture>
 #include <QDebug>
 #include <QStringList>
+#include <QtConcurrent>
 #include <algorithm>
+#include <exception>
 #include <nlohmann/json.hpp>
 #include <unordered_set>
 
@@ -52,6 +55,12 @@ SyncStore::Records shareRecords(const nlohmann::ordered_json& records) {
     return std::make_shared<const nlohmann::ordered_json>(records);
 }
 
+// The change list read and grouped on a pool thread; none when it is empty.
+struct GroupedChanges {
+    std::optional<ChangeGroups> grouped;
+    std::exception_ptr error;
+};
+
 bool isProductGroup(const QString& module, const QString& kind) {
     return module == QLatin1String("Stok") && kind == QLatin1String("Kart");
 }
@@ -77,7 +86,7 @@ QCoro::Task<SyncResult> ChangeProcessor::syncProcess(SyncSession session, SyncPr
 
     auto listing = m_base.post(QStringLiteral("op-Sync/listSynchronization"),
                                SynchronizationModel(session.token, session.user).toJson());
-    const RawResponse reply = co_await listing;
+    RawResponse reply = co_await listing;
     if (!reply.isSuccess() || !reply.data) {
         co_return SyncResult{
             false, reply.error.value_or(QStringLiteral("Senkronizasyon listesi sunucudan alınamadı."))};
@@ -85,11 +94,27 @@ QCoro::Task<SyncResult> ChangeProcessor::syncProcess(SyncSession session, SyncPr
     if (!reply.data->is_object()) {
         co_return SyncResult{false, QStringLiteral("Geçersiz senkronizasyon verisi.")};
     }
-    const auto changes = SynchronizationResponseModel::fromJson(*reply.data)
-                             .records()
-                             .value_or(std::vector<SyncRecordsModel>{});
+    // Reading and grouping 10,000 entries takes tens of milliseconds: off the UI thread.
+    QFuture<GroupedChanges> grouping =
+        QtConcurrent::run([data = std::move(*reply.data), company = session.company] {
+            GroupedChanges result;
+            try {
+                const auto changes = SynchronizationResponseModel::fromJson(data).records().value_or(
+                    std::vector<SyncRecordsModel>{});
+                if (!changes.empty()) {
+                    result.grouped.emplace(changes, company);
+                }
+            } catch (...) {
+                result.error = std::current_exception();
+            }
+            return result;
+        });
+    GroupedChanges read = co_await grouping;
+    if (read.error) {
+        std::rethrow_exception(read.error);
+    }
 
-    if (changes.empty()) {
+    if (!read.grouped) {
         auto checking = m_guard.checkpoint();
         co_await checking;
         auto saving = m_cache.saveLastSyncTime();
@@ -98,7 +123,7 @@ QCoro::Task<SyncResult> ChangeProcessor::syncProcess(SyncSession session, SyncPr
         co_return SyncResult{true, QStringLiteral("Verileriniz güncel. Yeni değişiklik bulunamadı.")};
     }
 
-    const ChangeGroups grouped(changes, session.company);
+    const ChangeGroups& grouped = *read.grouped;
     auto recording = m_store.saveChangeEntries(grouped.rows());
     co_await recording;
 

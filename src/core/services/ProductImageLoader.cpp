@@ -36,8 +36,10 @@ struct ReplyDeleter {
 } // namespace
 
 ProductImageLoader& ProductImageLoader::instance() {
-    static ProductImageLoader loader(defaultCacheDirectory());
-    return loader;
+    // Never destroyed: its network objects must not outlive the application object at exit, and every picture
+    // is on disk as soon as it is stored, so nothing is lost.
+    static auto* loader = new ProductImageLoader(defaultCacheDirectory());
+    return *loader;
 }
 
 QString ProductImageLoader::defaultCacheDirectory() {

@@ -28,12 +28,14 @@ public:
     using Records = std::shared_ptr<const nlohmann::ordered_json>;
     // Change-log rows per transaction: a few milliseconds of work each.
     static constexpr std::size_t kChangeRowsPerUnit = 250;
+    // Products (with their alternate units and barcode index entries) per transaction.
+    static constexpr std::size_t kProductsPerUnit = 50;
 
     SyncStore(DatabaseManager& database, SyncRunGuard& guard);
 
-    // One transaction: every JSON-object element of `records` is read as a product (an unreadable one
-    // throws and nothing of the page is written), then each with an id is written with its alternate
-    // units, which replace the stored ones.
+    // Every JSON-object element of `records` is read as a product (an unreadable one throws and nothing of
+    // the page is written), then each with an id is written with its alternate units, which replace the
+    // stored ones, kProductsPerUnit products to a transaction.
     QCoro::Task<SavedProducts> saveProductListToDatabase(Records records, qint64 company);
     // One transaction; each product goes with its alternate units.
     QCoro::Task<void> deleteProductListFromDatabase(std::vector<qint64> ids);

@@ -1,5 +1,6 @@
 #include "CatalogGenerator.h"
 #include "CtlFixture.h"
+#include "core/services/SyncStore.h"
 
 #include <QProcess>
 #include <fstream>
@@ -30,7 +31,7 @@ TEST_F(CrashTest, KilledDuringTheFirstDownloadKeepsWholePagesAndTheNextRunComple
     const int stored = ask(databasePath(), "SELECT COUNT(*) FROM sys_items").toInt();
     EXPECT_GE(stored, 5 * 200);
     EXPECT_LT(stored, kProducts);
-    EXPECT_EQ(stored % 200, 0) << "only whole pages are stored";
+    EXPECT_EQ(stored % static_cast<int>(SyncStore::kProductsPerUnit), 0) << "only whole units are stored";
 
     // A plain run: the download was cut short, so it is done again in full.
     QProcess sync;

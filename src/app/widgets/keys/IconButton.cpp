@@ -15,6 +15,13 @@ IconButton::IconButton(Look look, QWidget* parent)
     setText(MaterialIcon::text(m_look.icon));
 }
 
+void IconButton::setLook(Look look) {
+    m_look = look;
+    setFixedSize(m_look.diameter, m_look.diameter);
+    setText(MaterialIcon::text(m_look.icon));
+    update();
+}
+
 void IconButton::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);

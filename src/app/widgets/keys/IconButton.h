@@ -20,6 +20,8 @@ public:
     explicit IconButton(Look look, QWidget* parent = nullptr);
 
     const Look& look() const { return m_look; }
+    // Another icon or colour for the same button (a toggle that shows its state).
+    void setLook(Look look);
     QSize sizeHint() const override { return {m_look.diameter, m_look.diameter}; }
 
 protected:

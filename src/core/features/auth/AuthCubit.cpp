@@ -123,7 +123,7 @@ QCoro::Task<void> AuthCubit::confirmSelection() {
 
 QCoro::Task<void> AuthCubit::saveSelectionAndFinish(FirmalarModel company, std::optional<SubeModel> branch) {
     const auto branchId = branch ? branch->id() : std::nullopt;
-    const auto branchLabel = branch ? (branch->sube() ? branch->sube() : branch->name()) : std::nullopt;
+    const auto branchLabel = branch ? branch->label() : std::nullopt;
     auto saving = m_cache.saveFirmaAndSube(company.id(), company.name(), branchId, branchLabel);
     co_await saving;
     publish(state().copyWith({.status = AuthStatus::initialSetup,
@@ -231,6 +231,9 @@ QCoro::Task<ResetOutcome> AuthCubit::wipeStopped(ResetOutcome outcome) {
         lock = co_await locking;
     }
     if (lock != SyncRunLock::Outcome::locked) {
+        if (!m_cache.isLoggedIn()) {
+            publish(AuthState::signedOut()); // the session is gone all the same
+        }
         co_return failed(outcome, ResetOutcome::Failure::otherProcess,
                          QStringLiteral("Başka bir uygulamadaki senkronizasyon durdurulamadı; yerel veriler "
                                         "silinmedi."));

@@ -8,6 +8,7 @@
 #include "RandomCatalogue.h"
 #include "core/database/BarcodeIndex.h"
 #include "core/database/BarcodeLookup.h"
+#include "core/database/DatabaseError.h"
 
 #include <QDir>
 #include <QFile>
@@ -163,6 +164,8 @@ TEST_F(DifferentialTest, WriterKilledMidWriteLeavesNoStaleAnswer) {
                                    "sys_items); UPDATE sqlite_sequence SET seq = seq + 1 WHERE name = "
                                    "'barcode_index'");
     EXPECT_EQ(trust(), Trust::untrusted);
+    writeRandomly(catalogue, 5); // a later write must not make the stale index look current
+    EXPECT_EQ(trust(), Trust::untrusted);
     expectAgreement(catalogue, "torn");
     expectRebuiltAndRight(catalogue, "torn");
 }
@@ -177,6 +180,25 @@ TEST_F(DifferentialTest, WritesWithoutTheTriggersAreNoticed) {
     EXPECT_EQ(trust(), Trust::untrusted);
     expectAgreement(catalogue, "written without triggers");
     expectRebuiltAndRight(catalogue, "written without triggers");
+
+    // The same while no connection of the kiosk is open: the audit after the next open finds it.
+    awaitTask(db().close());
+    writeWithoutTriggers(dbPath(),
+                         "UPDATE sys_items SET barkod3 = item_number || ', ' || barkod2 WHERE id % 2 = 0; "
+                         "INSERT INTO sys_items_altbirimler (vexa_id, item_id, barkod) SELECT vexa_id + "
+                         "1000, id, 'closed, ' || barkod FROM sys_items WHERE id % 4 = 1");
+    reopen();
+    trust(); // the open
+    db().barcodeLookup().waitForBackgroundBuild();
+    EXPECT_EQ(trust(), Trust::trusted);
+    EXPECT_GT(expectAgreement(catalogue, "written without triggers while closed"), 10);
+
+    // An audit that finds nothing leaves the index as it is.
+    reopen();
+    trust();
+    db().barcodeLookup().waitForBackgroundBuild();
+    EXPECT_EQ(trust(), Trust::trusted);
+    expectAgreement(catalogue, "audited again");
 }
 
 TEST_F(DifferentialTest, UnusableIndexFileLeavesLookupsOnTheLiteralQueries) {
@@ -204,6 +226,25 @@ TEST_F(DifferentialTest, UnusableIndexFileLeavesLookupsOnTheLiteralQueries) {
     reopen();
     EXPECT_NE(trust(), Trust::unavailable);
     expectRebuiltAndRight(catalogue, "damaged index file");
+
+    // Damaged behind a readable header: the first read of its codes fails once, then the index is dropped;
+    // the catalogue itself stays where it is.
+    awaitTask(db().close());
+    QFile pages(indexPath());
+    ASSERT_TRUE(pages.open(QIODevice::ReadWrite));
+    ASSERT_GT(pages.size(), 3 * 4096);
+    pages.seek(2 * 4096);
+    pages.write(QByteArray(int(pages.size()) - 2 * 4096, '\x5a'));
+    pages.close();
+    reopen();
+    EXPECT_THROW(awaitTask(db().searchByBarcode(catalogue.pool().front())), DatabaseError);
+    EXPECT_EQ(trust(), Trust::unavailable);
+    EXPECT_EQ(QDir(m_dir.path()).entryList({"*.broken-*"}), QStringList());
+    EXPECT_GT(expectAgreement(catalogue, "index dropped when found damaged"), 10);
+    writeRandomly(catalogue, 10);
+    reopen();
+    EXPECT_NE(trust(), Trust::unavailable) << "a new index file at the next open";
+    expectRebuiltAndRight(catalogue, "index file created again");
 }
 
 TEST_F(DifferentialTest, StaleIndexIsRebuiltInTheBackgroundWhileWritesGoOn) {

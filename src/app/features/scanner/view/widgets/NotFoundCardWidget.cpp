@@ -41,7 +41,7 @@ NotFoundCardWidget::NotFoundCardWidget(std::optional<QString> barcode, std::func
     : Card(SurfaceShape{Qt::white, 28, 1.5, scannerColors::border, 0}, parent) {
     setObjectName(QStringLiteral("notFoundCard"));
     setMaximumWidth(kMaxWidth);
-    ScannerStyle::addCardShadow(this);
+    ScannerStyle::addCardShadow(this, 28);
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(32, 32, 32, 32);

@@ -1,5 +1,6 @@
 #include "app/features/scanner/view/widgets/PictureFrame.h"
 
+#include "app/features/scanner/view/widgets/CardShadowEffect.h"
 #include "app/features/scanner/view/widgets/LoadingSpinner.h"
 #include "app/features/scanner/view/widgets/ScannerStyle.h"
 #include "core/services/ProductImageLoader.h"
@@ -13,7 +14,6 @@
 namespace tavrin {
 
 namespace {
-constexpr qreal kRadius = 20;
 constexpr qreal kBorder = 1.5;
 } // namespace
 
@@ -36,9 +36,12 @@ PictureFrame::PictureFrame(ProductImageLoader& loader, QWidget* parent)
         Qt::AlignHCenter);
     column->addStretch();
 
-    ScannerStyle::addShadow(this, 0.2, 4, 12);
     setSide(200);
     setContent(Content::fallback);
+}
+
+void PictureFrame::paintShadow(QPainter& painter, const QRect& frameGeometry) {
+    CardShadowEffect::paintAround(painter, frameGeometry, kCornerRadius, 0.16, 4, 10);
 }
 
 void PictureFrame::setSide(int side) {
@@ -97,7 +100,7 @@ void PictureFrame::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     const qreal half = kBorder / 2;
     QPainterPath shape;
-    shape.addRoundedRect(QRectF(rect()).adjusted(half, half, -half, -half), kRadius, kRadius);
+    shape.addRoundedRect(QRectF(rect()).adjusted(half, half, -half, -half), kCornerRadius, kCornerRadius);
     painter.fillPath(shape, m_content == Content::fallback ? scannerColors::lightFill : QColor(Qt::white));
     if (m_content == Content::picture && !m_picture.isNull()) {
         painter.save();

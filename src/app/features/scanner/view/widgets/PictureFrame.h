@@ -7,6 +7,8 @@
 #include <QWidget>
 #include <optional>
 
+class QPainter;
+
 namespace tavrin {
 
 class LoadingSpinner;
@@ -18,6 +20,11 @@ class PictureFrame final : public QWidget {
     Q_OBJECT
 public:
     enum class Content { fallback, loading, picture };
+    static constexpr qreal kCornerRadius = 20;
+
+    // The frame's shadow, painted by the card it sits in around the frame's geometry (a shadow of its own
+    // would need room outside the frame).
+    static void paintShadow(QPainter& painter, const QRect& frameGeometry);
 
     PictureFrame(ProductImageLoader& loader, QWidget* parent = nullptr);
 

@@ -9,6 +9,7 @@
 #include "core/services/ProductImageLoader.h"
 
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -41,7 +42,7 @@ ProductCardWidget::ProductCardWidget(ProductLookupResult product, int countdownR
     setObjectName(QStringLiteral("productCard"));
     setMaximumWidth(kMaxWidth);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    ScannerStyle::addCardShadow(this);
+    ScannerStyle::addCardShadow(this, kCornerRadius);
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0); // the card's own margins keep its border clear
@@ -164,20 +165,21 @@ QWidget* ProductCardWidget::buildAltUnits() {
                                           {12, QFont::Bold, scannerColors::grey}));
     auto* chips = new QWidget;
     auto* flow = new FlowLayout(12, 8, chips);
+    // Plain labels on a rounded plate: a row of them lays out much faster than rich text.
+    const SurfaceShape plate{scannerColors::lightFill, 12, 1, scannerColors::border, 0};
     for (const AltBirimDisplayInfo& unit : m_product.altBirimler()) {
-        const QString price = altUnitPrice(unit);
-        auto* chip =
-            new QLabel(QStringLiteral("<span style=\"color:%1; font-size:13px;\">%2: </span>"
-                                      "<span style=\"color:%3; font-size:14px; font-weight:700;\">%4</span>")
-                           .arg(scannerColors::slate.name(), unit.altBirim().toHtmlEscaped(),
-                                scannerColors::accent.name(), price.toHtmlEscaped()));
+        auto* chip = new Card(plate);
         chip->setObjectName(QStringLiteral("altUnitChip"));
-        chip->setAccessibleName(unit.altBirim() + QStringLiteral(": ") + price);
-        chip->setTextFormat(Qt::RichText);
-        chip->setStyleSheet(
-            QStringLiteral("QLabel { background: %1; border: 1px solid %2; border-radius: 12px;"
-                           " padding: 8px 14px; }")
-                .arg(ScannerStyle::css(scannerColors::lightFill), ScannerStyle::css(scannerColors::border)));
+        chip->setAccessibleName(unit.altBirim() + QStringLiteral(": ") + altUnitPrice(unit));
+        auto* row = new QHBoxLayout(chip);
+        row->setContentsMargins(14, 8, 14, 8);
+        row->setSpacing(0);
+        row->addWidget(ScannerStyle::label(unit.altBirim() + QStringLiteral(": "),
+                                           {13, QFont::Normal, scannerColors::slate}),
+                       0, Qt::AlignBaseline);
+        row->addWidget(ScannerStyle::label(altUnitPrice(unit), {14, QFont::Bold, scannerColors::accent}), 0,
+                       Qt::AlignBaseline);
+        chip->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
         flow->addWidget(chip);
     }
     column->addWidget(chips);
@@ -196,6 +198,12 @@ void ProductCardWidget::setCountdown(int remaining, int total) {
 
 QSize ProductCardWidget::sizeHint() const {
     return {kMaxWidth, heightForWidth(kMaxWidth)};
+}
+
+void ProductCardWidget::paintEvent(QPaintEvent* event) {
+    Card::paintEvent(event);
+    QPainter painter(this);
+    PictureFrame::paintShadow(painter, m_picture->geometry());
 }
 
 void ProductCardWidget::resizeEvent(QResizeEvent* event) {

@@ -1,9 +1,9 @@
 #include "app/features/scanner/view/widgets/ScannerStyle.h"
 
+#include "app/features/scanner/view/widgets/CardShadowEffect.h"
 #include "app/widgets/MaterialIcon.h"
 
 #include <QFontDatabase>
-#include <QGraphicsDropShadowEffect>
 #include <QLabel>
 #include <QPainter>
 #include <QPixmap>
@@ -81,12 +81,8 @@ void ScannerStyle::setTextColor(QWidget* widget, const QColor& color) {
     widget->setPalette(palette);
 }
 
-void ScannerStyle::addShadow(QWidget* widget, qreal opacity, int offsetY, int blur) {
-    auto* shadow = new QGraphicsDropShadowEffect(widget);
-    shadow->setColor(faded(Qt::black, opacity));
-    shadow->setOffset(0, offsetY);
-    shadow->setBlurRadius(blur);
-    widget->setGraphicsEffect(shadow);
+void ScannerStyle::addCardShadow(QWidget* widget, qreal cornerRadius) {
+    widget->setGraphicsEffect(new CardShadowEffect(cornerRadius, 0.07, 8, 24, widget));
 }
 
 } // namespace tavrin

@@ -55,10 +55,8 @@ public:
                                const QColor& iconColor, const QString& styleSheet,
                                std::function<void()> onClick);
     static void setTextColor(QWidget* widget, const QColor& color);
-    // A drop shadow of black at `opacity`, `offsetY` down.
-    static void addShadow(QWidget* widget, qreal opacity, int offsetY, int blur);
-    // The soft shadow under the price-check cards.
-    static void addCardShadow(QWidget* widget) { addShadow(widget, 0.08, 8, 30); }
+    // The soft shadow under the price-check cards (cards with rounded corners of `cornerRadius`).
+    static void addCardShadow(QWidget* widget, qreal cornerRadius);
 };
 
 } // namespace tavrin

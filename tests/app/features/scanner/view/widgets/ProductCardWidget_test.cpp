@@ -92,7 +92,7 @@ TEST_F(ProductCardTest, BadgesAndAlternateUnitsFollowTheProduct) {
     EXPECT_EQ(child<InfoBadge>(*packs, "unitBadge")->text(), "Birim: Adet");
     ASSERT_TRUE(child(*packs, "altUnitsSection"));
     QStringList chips;
-    for (const QLabel* chip : packs->findChildren<QLabel*>("altUnitChip")) {
+    for (const QWidget* chip : packs->findChildren<QWidget*>("altUnitChip")) {
         chips << chip->accessibleName();
     }
     EXPECT_EQ(chips, QStringList({"Koli: 30.00 TL", "Paket: 1234.50 USD"})) << "codes as stored, no grouping";
@@ -136,6 +136,20 @@ TEST_F(ProductCardTest, UnloadablePictureEndsInTheFallback) {
     auto* frame = child<PictureFrame>(*w, "productPicture");
     ASSERT_TRUE(QTest::qWaitFor([&] { return frame->content() != PictureFrame::Content::loading; }, 15000));
     EXPECT_EQ(frame->content(), PictureFrame::Content::fallback);
+}
+
+TEST_F(ProductCardTest, PictureAndItsShadowAreDrawnInsideTheCard) {
+    PictureServer pictures;
+    auto w = card(product("Su", "Adet", {}, pictures.url("good.png")));
+    auto* frame = child<PictureFrame>(*w, "productPicture");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return frame->content() == PictureFrame::Content::picture; }, 15000));
+    const QImage shot = w->grab().toImage();
+    const QPoint bottle = frame->mapTo(w.get(), QPoint(frame->width() / 2, frame->height() / 2));
+    EXPECT_EQ(shot.pixelColor(bottle), QColor(0xFF0284C7)) << "the picture itself";
+    const QPoint belowFrame = frame->mapTo(w.get(), QPoint(frame->width() / 2, frame->height() + 4));
+    EXPECT_LT(shot.pixelColor(belowFrame).lightness(), 250) << "a shadow under the frame";
+    const QPoint beside = frame->mapTo(w.get(), QPoint(frame->width() + 20, frame->height() / 2));
+    EXPECT_EQ(shot.pixelColor(beside), QColor(Qt::white)) << "and only close to it";
 }
 
 } // namespace

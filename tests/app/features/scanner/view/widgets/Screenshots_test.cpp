@@ -41,7 +41,8 @@ protected:
         stage.setAttribute(Qt::WA_DontShowOnScreen);
         stage.show();
         if (auto* frame = panel->findChild<PictureFrame*>()) {
-            EXPECT_TRUE(QTest::qWaitFor([&] { return frame->content() != PictureFrame::Content::loading; }, 15000));
+            EXPECT_TRUE(
+                QTest::qWaitFor([&] { return frame->content() != PictureFrame::Content::loading; }, 15000));
         }
         EXPECT_TRUE(renderWidgetToPng(stage, screenshotDir() + "/" + name + ".png"));
     }
