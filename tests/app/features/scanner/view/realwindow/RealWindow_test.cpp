@@ -106,7 +106,8 @@ protected:
         ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(socket); }, 10000));
     }
 
-    void startKiosk() {
+    void startKiosk(const QString& program = QStringLiteral(TAVRIN_KIOSK_WINDOW_HELPER),
+                    const QString& readyLine = QStringLiteral("[KioskWindowHelper] ready")) {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("DISPLAY", displayName);
         env.insert("QT_QPA_PLATFORM", "xcb");
@@ -120,9 +121,11 @@ protected:
         env.insert("TAVRIN_STORAGE_URL", server.baseUrl().toString());
         kiosk.setProcessEnvironment(env);
         kiosk.setProcessChannelMode(QProcess::MergedChannels);
-        kiosk.start(TAVRIN_KIOSK_WINDOW_HELPER, QStringList());
+        kiosk.start(program, QStringList());
         ASSERT_TRUE(kiosk.waitForStarted());
-        ASSERT_TRUE(waitForLines("[KioskWindowHelper] ready", 1, 30000)) << output.toStdString();
+        if (!readyLine.isEmpty()) {
+            ASSERT_TRUE(waitForLines(readyLine, 1, 30000)) << output.toStdString();
+        }
     }
 
     // Runs xdotool on the test display; the event loop keeps running meanwhile (the back office is here).
@@ -157,6 +160,25 @@ protected:
             }
         }
         return out;
+    }
+
+    // Types the barcode as the scanner does and checks that it gave the i-th result line, for its barcode
+    // alone.
+    void scanAndCheck(int i, const Expected& want) {
+        xdotool({"type", "--delay", "20", want.code});
+        xdotool({"key", "Return"});
+        ASSERT_TRUE(QTest::qWaitFor([&] { return results().size() >= i + 1; }, 10000))
+            << "scan " << i << " (" << want.code.toStdString() << ") gave no result\n"
+            << output.toStdString();
+        const QString line = want.shown.isEmpty() ? "Bulunamadı: " + want.code
+                                                  : "Gösterilen: " + want.code + " -> " + want.shown;
+        ASSERT_EQ(results().at(i).toStdString(), line.toStdString()) << "scan " << i;
+    }
+    void focusWindow(const QString& name) {
+        const QString window =
+            xdotool({"search", "--sync", "--onlyvisible", "--name", name}).section('\n', 0, 0);
+        ASSERT_FALSE(window.isEmpty()) << output.toStdString();
+        xdotool({"windowfocus", "--sync", window});
     }
 
     // Every price tier of the product becomes `lira` on the back office, with a change-log entry for it.
@@ -195,11 +217,7 @@ protected:
 
 TEST_F(RealWindowTest, EveryScanIsSearchedOnceForExactlyItsBarcodeAlsoDuringSynchronizations) {
     startKiosk();
-    const QString window =
-        xdotool({"search", "--sync", "--onlyvisible", "--name", "Tavrin kiosk window test"})
-            .section('\n', 0, 0);
-    ASSERT_FALSE(window.isEmpty()) << output.toStdString();
-    xdotool({"windowfocus", "--sync", window});
+    ASSERT_NO_FATAL_FAILURE(focusWindow("Tavrin kiosk window test"));
 
     // Every kSyncEvery scans the back office changes the price of one product and a manual synchronization
     // starts; the scans that follow run while it does, and from the sync's end on the card shows the new
@@ -220,15 +238,7 @@ TEST_F(RealWindowTest, EveryScanIsSearchedOnceForExactlyItsBarcodeAlsoDuringSync
                 << output.toStdString();
             changed = SIZE_MAX;
         }
-        const Expected& want = expected[index];
-        xdotool({"type", "--delay", "20", want.code});
-        xdotool({"key", "Return"});
-        ASSERT_TRUE(QTest::qWaitFor([&] { return results().size() >= i + 1; }, 10000))
-            << "scan " << i << " (" << want.code.toStdString() << ") gave no result\n"
-            << output.toStdString();
-        const QString line = want.shown.isEmpty() ? "Bulunamadı: " + want.code
-                                                  : "Gösterilen: " + want.code + " -> " + want.shown;
-        ASSERT_EQ(results().at(i).toStdString(), line.toStdString()) << "scan " << i;
+        ASSERT_NO_FATAL_FAILURE(scanAndCheck(i, expected[index]));
     }
     EXPECT_TRUE(waitForLines("[KioskWindowHelper] sync finished", syncs, 60000)) << output.toStdString();
     EXPECT_EQ(linesWith("[KioskWindowHelper] sync started").size(), syncs);
@@ -236,6 +246,26 @@ TEST_F(RealWindowTest, EveryScanIsSearchedOnceForExactlyItsBarcodeAlsoDuringSync
     EXPECT_EQ(results().size(), kScans) << "no search came twice";
     kiosk.write("quit\n");
     EXPECT_TRUE(QTest::qWaitFor([&] { return kiosk.state() == QProcess::NotRunning; }, 10000));
+}
+
+} // namespace
+} // namespace tavrin::test
+
+namespace tavrin::test {
+namespace {
+
+// The real executable: the screen gate finds the signed-in terminal and shows the kiosk screen at once.
+TEST_F(RealWindowTest, TheExecutableShowsTheKioskScreenOfASignedInTerminalAndSearchesEachScanOnce) {
+    QDir().mkpath(home.filePath("app/data"));
+    ASSERT_TRUE(QFile::copy(TAVRIN_BIN_DIR "/tavrin", home.filePath("app/tavrin")));
+    ASSERT_TRUE(QFile::copy(TAVRIN_BIN_DIR "/data/app.so", home.filePath("app/data/app.so")));
+    startKiosk(home.filePath("app/tavrin"), QString());
+    ASSERT_NO_FATAL_FAILURE(focusWindow("Vexa Daror Oro Kiosk"));
+    for (int i = 0; i < 50; ++i) {
+        ASSERT_NO_FATAL_FAILURE(scanAndCheck(i, expected[size_t(i) % expected.size()]));
+    }
+    QTest::qWait(300);
+    EXPECT_EQ(results().size(), 50);
 }
 
 } // namespace

@@ -5,6 +5,10 @@ target_include_directories(tavrin_kiosk_window_helper PRIVATE ${CMAKE_CURRENT_LI
 set_target_properties(tavrin_kiosk_window_helper PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
 if(TARGET test_app_features_scanner_view_realwindow)
     add_dependencies(test_app_features_scanner_view_realwindow tavrin_kiosk_window_helper)
+    # The second case runs the real executable with the UI program beside it.
+    if(TARGET tavrin AND TARGET tavrin_app)
+        add_dependencies(test_app_features_scanner_view_realwindow tavrin tavrin_app)
+    endif()
     target_compile_definitions(test_app_features_scanner_view_realwindow PRIVATE
         TAVRIN_KIOSK_WINDOW_HELPER="$<TARGET_FILE:tavrin_kiosk_window_helper>")
     if(TARGET tavrin_backoffice_lib)
