@@ -1,8 +1,10 @@
-// The kiosk screen in a real X window (Xvfb), a signed-in terminal with the sample catalogue, and a
-// keyboard-wedge scanner played by xdotool: characters 20 ms apart, then Enter. Every scan must yield exactly
-// one search for exactly its barcode, and the card must show that product's price, also while manual
-// synchronizations run. The screen runs in a helper process on the process-wide services, as the screen gate
-// shows it once the terminal is signed in; it prints one console line per search result.
+// The kiosk screen in a real X window (Xvfb), a signed-in terminal with the sample catalogue served by the
+// development back office (pictures included), and a keyboard-wedge scanner played by xdotool: characters 20
+// ms apart, then Enter. Every scan must yield exactly one search for exactly its barcode and the card the
+// product's price. Two cases: the tavrin executable itself, whose screen gate shows the kiosk screen; and a
+// helper process showing the same screen on the same process-wide services, which also takes "sync" on its
+// standard input, so manual synchronizations run during the scans (the executable syncs by itself only every
+// 120 s). Both print one console line per search result.
 
 #include "AwaitTask.h"
 #include "BackofficeServer.h"
