@@ -160,6 +160,8 @@ void BranchSelectionDialog::showEvent(QShowEvent* event) {
     OverlayDialog::showEvent(event);
     // Only now do the window's style sheet rules (paddings of the lists and buttons) apply to the content.
     panelSizeChanged();
+    // A hardware keyboard starts on the company list.
+    m_companies->setFocus(Qt::OtherFocusReason);
 }
 
 void BranchSelectionDialog::paintEvent(QPaintEvent*) {
