@@ -24,12 +24,12 @@ shot() {
   python3 "$here/xwd2png.py" "$path.xwd" "$path" && rm -f "$path.xwd"
   echo "Screenshot: $path"
 }
-# Without a window manager the keys go to the window under the pointer.
-xdotool mousemove --window "$window" 20 20
 keys() { xdotool "$@"; }
 
 sleep 2 # first frame and the window preparation
 shot kiosk-signin.png
+# Without a window manager the keys go to the window under the pointer: touch the user-name field.
+xdotool mousemove --window "$window" 640 409 click 1
 keys type --delay 40 "$user"
 keys key Tab
 keys type --delay 40 "$password"
