@@ -24,11 +24,4 @@ QLabel* authLogoLabel(QWidget* parent) {
     return label;
 }
 
-QString branchLabel(const std::optional<SubeModel>& branch) {
-    if (!branch) {
-        return {};
-    }
-    return branch->sube().value_or(branch->name().value_or(QString()));
-}
-
 } // namespace tavrin

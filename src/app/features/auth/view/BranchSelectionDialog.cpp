@@ -1,6 +1,5 @@
 #include "app/features/auth/view/BranchSelectionDialog.h"
 
-#include "app/features/auth/view/AuthViewParts.h"
 #include "app/theme/AppTheme.h"
 #include "app/widgets/MaterialIcon.h"
 #include "app/widgets/text/StyledLabel.h"
@@ -148,7 +147,7 @@ void BranchSelectionDialog::showState(const AuthState& state) {
     const auto& company = state.selectedFirma();
     const auto& branches = company && company->sube() ? *company->sube() : noBranches;
     refill(*m_branches, branches, state.selectedSube(),
-           [](const SubeModel& branch) { return branchLabel(branch); });
+           [](const SubeModel& branch) { return branch.label().value_or(QString()); });
     panelSizeChanged();
 }
 
@@ -160,6 +159,8 @@ void BranchSelectionDialog::showEvent(QShowEvent* event) {
     OverlayDialog::showEvent(event);
     // Only now do the window's style sheet rules (paddings of the lists and buttons) apply to the content.
     panelSizeChanged();
+    // A hardware keyboard starts on the company list.
+    m_companies->setFocus(Qt::OtherFocusReason);
 }
 
 void BranchSelectionDialog::paintEvent(QPaintEvent*) {

@@ -327,6 +327,15 @@ void LoginView::refresh() {
     m_scrollColumn->setContentsMargins(24, 24, 24, m_keyboardShown ? kSpaceAboveKeyboard : kSpaceBelowCard);
 }
 
+void LoginView::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // A hardware keyboard types into the user name until a field is touched.
+    if (!m_shownOnce) {
+        m_shownOnce = true;
+        editor(m_activeField)->setFocus(Qt::OtherFocusReason);
+    }
+}
+
 void LoginView::mousePressEvent(QMouseEvent* event) {
     // A touch on the background (nothing below it took it) puts the keyboard away.
     if (m_keyboardShown) {

@@ -48,6 +48,7 @@ public:
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     QWidget* buildCard();
@@ -69,6 +70,7 @@ private:
     bool m_passwordHidden = true;
     // The field still holds the remembered password, unchanged: the eye does not reveal it.
     bool m_passwordRemembered = false;
+    bool m_shownOnce = false;
 
     QStackedLayout* m_pages = nullptr;
     QWidget* m_signInPage = nullptr;

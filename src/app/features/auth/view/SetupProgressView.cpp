@@ -76,7 +76,8 @@ SetupProgressView::SetupProgressView(QWidget* parent)
 void SetupProgressView::showState(const AuthState& state) {
     const QString company =
         state.selectedFirma() ? state.selectedFirma()->name().value_or(QString()) : QString();
-    const QString branch = branchLabel(state.selectedSube());
+    const QString branch =
+        state.selectedSube() ? state.selectedSube()->label().value_or(QString()) : QString();
     m_companyText = branch.isEmpty() ? company : company + QStringLiteral(" • ") + branch;
     m_company->setVisible(!company.isEmpty() || !branch.isEmpty());
     elideCompanyLine();
