@@ -69,7 +69,9 @@ void BarcodeIndexBuilder::wait() {
 
 void BarcodeIndexBuilder::run(const QString& databasePath, qint64 chunkRows, Mode mode) {
     try {
-        Executor executor(std::make_unique<SqliteConnection>(databasePath));
+        // Never creates the database: one put aside meanwhile is the worker's to create again.
+        Executor executor(
+            std::make_unique<SqliteConnection>(databasePath, SqliteConnection::Open::existingOnly));
         executor.connection().setBusyTimeout(kBusyTimeoutMs);
         sqlite3_progress_handler(
             executor.connection().handle(), 1000,
