@@ -7,6 +7,7 @@
 //   ../bin)
 
 #include "AwaitTask.h"
+#include "BenchBackoffice.h"
 #include "core/cache/CacheManager.h"
 #include "core/database/DatabaseManager.h"
 #include "core/services/AuthService.h"
@@ -25,31 +26,6 @@
 
 namespace {
 
-// Records the worst lateness of a 10 ms timer while it runs.
-class StallMeter {
-public:
-    StallMeter() {
-        m_timer.setTimerType(Qt::PreciseTimer);
-        m_timer.setInterval(kTickMs);
-        QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            const qint64 late = m_clock.restart() - kTickMs;
-            m_worstMs = std::max(m_worstMs, late);
-        });
-    }
-    void start() {
-        m_clock.start();
-        m_timer.start();
-    }
-    void stop() { m_timer.stop(); }
-    qint64 worstMs() const { return m_worstMs; }
-
-private:
-    static constexpr int kTickMs = 10;
-    QTimer m_timer;
-    QElapsedTimer m_clock;
-    qint64 m_worstMs = 0;
-};
-
 double cpuSeconds() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
@@ -65,55 +41,27 @@ long peakRssKb() {
     return usage.ru_maxrss;
 }
 
-bool generateCatalogue(const QString& tools, const QString& file, int products) {
-    QProcess gen;
-    gen.start(tools + "/tavrin-catalog-gen", {"--count", QString::number(products), "--out", file});
-    return gen.waitForFinished(600000) && gen.exitStatus() == QProcess::NormalExit && gen.exitCode() == 0;
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const int products = argc > 1 ? std::atoi(argv[1]) : 100000;
-    const QString tools = QCoreApplication::applicationDirPath() + "/../bin";
     QTemporaryDir home;
-    const QString catalog = home.filePath("catalog.json");
-    if (!generateCatalogue(tools, catalog, products)) {
-        std::fprintf(stderr,
-                     "bench_full_download: cannot generate the catalogue with %s/tavrin-catalog-gen\n",
-                     qPrintable(tools));
+    const tavrin::bench::Backoffice backoffice(home.path(), products);
+    if (backoffice.url().isEmpty()) {
         return 1;
     }
-
-    QProcess backoffice;
-    backoffice.start(tools + "/tavrin-backoffice", {"--catalog", catalog});
-    if (!backoffice.waitForStarted() || !backoffice.waitForReadyRead(120000)) {
-        std::fprintf(stderr, "bench_full_download: the back office did not start\n");
-        return 1;
-    }
-    const QString url = QString::fromUtf8(backoffice.readLine()).trimmed();
-
-    int exitCode = 0;
+    using tavrin::test::awaitTask;
+    tavrin::bench::SignedInTerminal terminal(backoffice.url(), home.path());
     {
-        using tavrin::test::awaitTask;
-        tavrin::CacheManager cache(home.filePath("prefs"));
-        awaitTask(cache.init());
-        tavrin::BaseService base(tavrin::DeploymentConfig{url, url, "0", {}}, cache);
-        tavrin::AuthService auth(base, cache, [] { return tavrin::DeviceInfo{"bench", "bench"}; });
-        awaitTask(auth.login("demo", "demo1234"));
-        awaitTask(cache.saveFirmaAndSube(1, QStringLiteral("Bench"), 1, QStringLiteral("Bench")));
-        tavrin::DatabaseManager db(home.filePath("tavrin.db"));
-        awaitTask(db.initFfiIfNeeded());
-        tavrin::SyncService sync(base, cache, db, tavrin::Scheduler::instance());
         const long rssBeforeKb = peakRssKb();
 
         const double cpuBefore = cpuSeconds();
-        StallMeter stalls;
+        tavrin::bench::StallMeter stalls;
         QElapsedTimer wall;
         stalls.start();
         wall.start();
-        const tavrin::SyncResult result = awaitTask(sync.syncAll(true), 600000);
+        const tavrin::SyncResult result = awaitTask(terminal.sync.syncAll(true), 600000);
         const double seconds = static_cast<double>(wall.nsecsElapsed()) / 1e9;
         stalls.stop();
         const double cpu = cpuSeconds() - cpuBefore;
@@ -127,9 +75,6 @@ int main(int argc, char** argv) {
                     peakRssKb() / 1024.0, rssBeforeKb / 1024.0);
         std::printf("longest UI event-loop stall: %lld ms (target <= 50 ms)\n",
                     static_cast<long long>(stalls.worstMs()));
-        exitCode = result.success ? 0 : 1;
+        return result.success ? 0 : 1;
     }
-    backoffice.kill(); // the child started above, by its own handle
-    backoffice.waitForFinished();
-    return exitCode;
 }

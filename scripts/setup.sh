@@ -10,7 +10,7 @@ PACKAGES=(
   libcanberra-dev sound-theme-freedesktop
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-material-design-icons-iconfont fonts-noto-core
-  xvfb xauth xdotool x11-apps
+  xvfb xauth xdotool x11-apps python3
   g++-mingw-w64-x86-64-win32 binutils-mingw-w64-x86-64
   clang libclang-rt-14-dev
   openssl ca-certificates

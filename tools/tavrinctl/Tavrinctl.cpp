@@ -21,17 +21,15 @@ void printLine(const QString& text) {
     std::fflush(stdout);
 }
 
-QString branchLabel(const SubeModel& branch) {
-    return branch.sube().value_or(branch.name().value_or(QString()));
-}
-
 // "company 2 Anadolu Market (branch 2 Çankaya, branch 3 Keçiören); company 3 Ege (no branch)".
 QString offered(const std::vector<FirmalarModel>& firms) {
     QStringList companies;
     for (const FirmalarModel& firm : firms) {
         QStringList branches;
         for (const SubeModel& branch : firm.sube().value_or(std::vector<SubeModel>{})) {
-            branches << QStringLiteral("branch %1 %2").arg(branch.id().value_or(0)).arg(branchLabel(branch));
+            branches << QStringLiteral("branch %1 %2")
+                            .arg(branch.id().value_or(0))
+                            .arg(branch.label().value_or(QString()));
         }
         companies << QStringLiteral("company %1 %2 (%3)")
                          .arg(firm.id().value_or(0))
@@ -176,7 +174,8 @@ QCoro::Task<int> Tavrinctl::signin(QStringList args) {
     printLine(QStringLiteral("Signed in: company %1 %2, branch %3")
                   .arg(done.selectedFirma()->id().value_or(0))
                   .arg(done.selectedFirma()->name().value_or(QString()),
-                       done.selectedSube() ? branchLabel(*done.selectedSube()) : QStringLiteral("none")));
+                       done.selectedSube() ? done.selectedSube()->label().value_or(QString())
+                                           : QStringLiteral("none")));
     co_return 0;
 }
 
@@ -301,17 +300,19 @@ QCoro::Task<int> Tavrinctl::reset(QStringList args) {
         co_return exitCode;
     }
     AuthCubit cubit;
-    bool wiped = false;
-    try {
-        auto resetting = cubit.resetUserAndData(parser.isSet(QStringLiteral("local")));
-        wiped = co_await resetting;
-    } catch (const std::exception& error) {
-        co_return fail(QString::fromUtf8(error.what()));
-    }
-    if (!wiped) {
+    auto resetting = cubit.resetTerminal(parser.isSet(QStringLiteral("local")));
+    const ResetOutcome outcome = co_await resetting;
+    if (outcome.failure == ResetOutcome::Failure::server) {
         co_return fail(
-            QStringLiteral("the server did not confirm the reset; nothing was wiped (use --local to wipe "
-                           "this terminal anyway)"));
+            QStringLiteral("the server did not confirm the reset (%1); nothing was wiped (use --local "
+                           "to wipe this terminal anyway)")
+                .arg(outcome.message));
+    }
+    if (!outcome.wiped()) {
+        co_return fail((outcome.serverReset ? QStringLiteral("the server reset the user, but the local wipe "
+                                                             "failed: ")
+                                            : QStringLiteral("the local wipe failed: ")) +
+                       outcome.message);
     }
     printLine(QStringLiteral("Terminal reset: local database and preferences wiped."));
     co_return 0;

@@ -1,5 +1,6 @@
 #include "app/main/AppStartup.h"
 
+#include "app/main/HostSoundConnection.h"
 #include "app/main/TavrinApp.h"
 #include "app/main/WindowPreparer.h"
 #include "app/theme/FontLoader.h"
@@ -45,6 +46,7 @@ QCoro::Task<void> AppStartup::run() {
         const auto* screens = m_engine.componentAs<engine::ScreenInformation>(engine::kScreenInformationName);
         m_windowPreparer = std::make_unique<WindowPreparer>(*window, screens);
         m_windowPreparer->start();
+        m_sounds = std::make_unique<HostSoundConnection>(m_engine);
 
         m_engine.setRootView(new TavrinApp);
     } catch (const std::exception& e) {

@@ -9,10 +9,12 @@
 
 namespace tavrin {
 
+class HostSoundConnection;
 class WindowPreparer;
 
 // The UI program's start-up, in order: the program's own components, the database driver, the preferences
-// store, the window manager, the window preparation (not awaited), then the root application.
+// store, the window manager, the window preparation (not awaited), the feedback sounds' way to the host, then
+// the root application.
 class AppStartup {
 public:
     explicit AppStartup(engine::UiEngine& engine,
@@ -31,6 +33,7 @@ private:
     engine::UiEngine& m_engine;
     std::vector<AppComponentRegistry::Registration> m_registrations;
     std::unique_ptr<WindowPreparer> m_windowPreparer;
+    std::unique_ptr<HostSoundConnection> m_sounds;
     std::optional<QCoro::Task<void>> m_task;
     bool m_finished = false;
     bool m_failed = false;

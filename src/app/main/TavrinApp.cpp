@@ -1,7 +1,13 @@
 #include "app/main/TavrinApp.h"
 
-#include "app/main/StartupHome.h"
+#include "app/features/auth/view/LoginView.h"
+#include "app/features/scanner/view/ScannerView.h"
+#include "app/main/AppStateHolders.h"
+#include "app/main/AuthGate.h"
 #include "app/theme/AppTheme.h"
+#include "app/widgets/overlay/OverlayHost.h"
+#include "core/features/auth/AuthCubit.h"
+#include "core/features/scanner/ScannerCubit.h"
 
 #include <QLocale>
 #include <QPainter>
@@ -9,9 +15,22 @@
 
 namespace tavrin {
 
+namespace {
+
+// The kiosk screen; it runs the holder's init itself.
+QWidget* kioskScreen(ScannerCubit& scanner) {
+    return new ScannerView(scanner);
+}
+
+} // namespace
+
 TavrinApp::TavrinApp(QWidget* parent)
+    : TavrinApp(std::make_unique<AppStateHolders>(), kioskScreen, parent) {}
+
+TavrinApp::TavrinApp(std::unique_ptr<AppStateHolders> holders, KioskFactory kiosk, QWidget* parent)
     : QWidget(parent)
-    , m_theme(AppTheme::lightTheme()) {
+    , m_theme(AppTheme::lightTheme())
+    , m_holders(std::move(holders)) {
     setObjectName(QStringLiteral("tavrinApp"));
     setWindowTitle(QString::fromUtf8(kTitle));
     // The kiosk supports one locale; numbers are formatted by the code, never by the locale.
@@ -19,7 +38,16 @@ TavrinApp::TavrinApp(QWidget* parent)
     setStyleSheet(AppTheme::styleSheet(m_theme));
     m_stack = new QStackedLayout(this);
     m_stack->setContentsMargins(0, 0, 0, 0);
-    setHome(new StartupHome(m_theme));
+    AppStateHolders& states = *m_holders;
+    setHome(new AuthGate(
+        states.auth(), [&states] { return new LoginView(states.auth()); },
+        [&states, kiosk = std::move(kiosk)] { return kiosk(states.scanner()); }));
+}
+
+TavrinApp::~TavrinApp() {
+    // Screens and dialogs go before the holders they listen to.
+    qDeleteAll(findChildren<QWidget*>(Qt::FindDirectChildrenOnly));
+    m_home = nullptr;
 }
 
 void TavrinApp::setHome(QWidget* home) {
@@ -30,6 +58,10 @@ void TavrinApp::setHome(QWidget* home) {
     m_home = home;
     m_stack->addWidget(home);
     m_stack->setCurrentWidget(home);
+    // The new screen is raised by the stack; open dialogs and banners must stay above it.
+    if (OverlayHost* overlay = OverlayHost::find(this)) {
+        overlay->restack();
+    }
 }
 
 void TavrinApp::paintEvent(QPaintEvent*) {

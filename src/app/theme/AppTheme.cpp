@@ -52,6 +52,11 @@ ThemeData AppTheme::lightTheme() {
     return t;
 }
 
+const TouchTheme& AppTheme::touch() {
+    static const TouchTheme theme = TouchTheme::light();
+    return theme;
+}
+
 QString AppTheme::styleSheet(const ThemeData& t) {
     const auto& in = t.input;
     const auto& b = t.elevatedButton;

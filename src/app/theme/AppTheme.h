@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/theme/ThemeData.h"
+#include "app/theme/TouchTheme.h"
 
 #include <QString>
 
@@ -11,6 +12,9 @@ class AppTheme {
 public:
     // Built anew on every read, so nobody can change the shared value.
     static ThemeData lightTheme();
+
+    // The touch controls' colours and text styles; one read-only value for the process.
+    static const TouchTheme& touch();
 
     // The Qt style sheet that gives standard widgets (inputs, buttons, dialogs, cards) the theme's shapes.
     static QString styleSheet(const ThemeData& theme);

@@ -20,6 +20,24 @@ inline constexpr char16_t checkCircle = 0xe86c;
 inline constexpr char16_t error = 0xe000;
 inline constexpr char16_t inventory = 0xe1a1;
 inline constexpr char16_t shoppingCart = 0xe8cc;
+inline constexpr char16_t close = 0xe5cd;
+inline constexpr char16_t cancel = 0xe5c9;
+inline constexpr char16_t infoOutline = 0xe88f;
+inline constexpr char16_t errorOutline = 0xe001;
+inline constexpr char16_t checkCircleOutline = 0xe92d;
+inline constexpr char16_t warningAmber = 0xf083;
+inline constexpr char16_t developerMode = 0xe1b0;
+inline constexpr char16_t keyboardCapslock = 0xe318;
+inline constexpr char16_t dialpad = 0xe0bc;
+inline constexpr char16_t photoCamera = 0xe412;
+inline constexpr char16_t person = 0xe7fd;
+inline constexpr char16_t lock = 0xe897;
+inline constexpr char16_t keyboardHide = 0xe31a;
+inline constexpr char16_t visibility = 0xe8f4;
+inline constexpr char16_t visibilityOff = 0xe8f5;
+inline constexpr char16_t login = 0xea77;
+inline constexpr char16_t warning = 0xe002;
+inline constexpr char16_t arrowDropDown = 0xe5c5;
 } // namespace icons
 
 class MaterialIcon {

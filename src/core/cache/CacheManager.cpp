@@ -29,6 +29,7 @@ const QString soundEnabled = QStringLiteral("kiosk_sound_enabled");
 const QString apiMode = QStringLiteral("kiosk_api_mode");
 const QString lastSyncTime = QStringLiteral("kiosk_last_sync_time");
 const QString lastSyncCount = QStringLiteral("kiosk_last_sync_count");
+const QString fullDownloadPending = QStringLiteral("kiosk_full_download_pending");
 } // namespace Key
 
 template <typename T> std::optional<QJsonValue> given(const std::optional<T>& value) {
@@ -182,6 +183,37 @@ std::optional<QDateTime> CacheManager::getLastSyncTime() const {
     return stored ? parseLocalDateTime(*stored) : std::nullopt;
 }
 
+QCoro::Task<bool> CacheManager::saveFullDownloadPending(bool pending) {
+    if (!m_loaded) {
+        return onDisk(notWritten());
+    }
+    if (pending) {
+        m_values.insert(Key::fullDownloadPending, true);
+    } else {
+        m_values.remove(Key::fullDownloadPending);
+    }
+    return onDisk(persist());
+}
+
+bool CacheManager::isFullDownloadPending() const {
+    return boolean(Key::fullDownloadPending).value_or(false);
+}
+
+StoredSession CacheManager::session() const {
+    return sessionIn(m_values);
+}
+
+QCoro::Task<StoredSession> CacheManager::readSessionFromDisk() {
+    QFuture<QJsonObject> loading = m_writer->load();
+    const QJsonObject values = co_await loading;
+    co_return sessionIn(values);
+}
+
+StoredSession CacheManager::sessionIn(const QJsonObject& values) {
+    return StoredSession{textIn(values, Key::authToken), integerIn(values, Key::firmaId),
+                         integerIn(values, Key::subeId)};
+}
+
 QCoro::Task<bool> CacheManager::clearSession() {
     if (!m_loaded) {
         return onDisk(notWritten());
@@ -201,13 +233,13 @@ QCoro::Task<bool> CacheManager::deleteAll() {
     return onDisk(persist());
 }
 
-std::optional<QString> CacheManager::text(const QString& key) const {
-    const QJsonValue value = m_values.value(key);
+std::optional<QString> CacheManager::textIn(const QJsonObject& values, const QString& key) {
+    const QJsonValue value = values.value(key);
     return value.isString() ? std::optional<QString>(value.toString()) : std::nullopt;
 }
 
-std::optional<qint64> CacheManager::integer(const QString& key) const {
-    const QJsonValue value = m_values.value(key);
+std::optional<qint64> CacheManager::integerIn(const QJsonObject& values, const QString& key) {
+    const QJsonValue value = values.value(key);
     if (!value.isDouble()) {
         return std::nullopt;
     }

@@ -17,6 +17,14 @@ namespace tavrin {
 
 class PreferencesWriter;
 
+// The session values a synchronization run works for, as one store holds them.
+struct StoredSession {
+    std::optional<QString> token;
+    std::optional<qint64> firmaId;
+    std::optional<qint64> subeId;
+    bool operator==(const StoredSession&) const = default;
+};
+
 // The kiosk's persistent key-value memory: session, remembered credentials, terminal settings, test-mode
 // flag and synchronization bookkeeping. Reads are synchronous from memory; a write changes memory at once
 // and is written to disk in the background, in order, by atomic replacement of the file. Each write's task
@@ -70,15 +78,28 @@ public:
     QCoro::Task<bool> saveLastSyncTime();
     QCoro::Task<bool> saveSyncInfo(qint64 productCount);
     std::optional<QDateTime> getLastSyncTime() const;
+    // Set before a full download and cleared only when it has finished, so a download cut short (the
+    // process killed, a page refused) is done again by the next run.
+    QCoro::Task<bool> saveFullDownloadPending(bool pending);
+    bool isFullDownloadPending() const;
+
+    // The session as this store holds it in memory.
+    StoredSession session() const;
+    // The session as the file on disk holds it now, after every write of this store: another process may
+    // have signed out or reset the terminal since this store was loaded. Empty when there is no file.
+    QCoro::Task<StoredSession> readSessionFromDisk();
 
     QCoro::Task<bool> clearSession();
     // Empties the store; true only once the empty store is on disk.
     QCoro::Task<bool> deleteAll();
 
 private:
-    std::optional<QString> text(const QString& key) const;
-    std::optional<qint64> integer(const QString& key) const;
+    std::optional<QString> text(const QString& key) const { return textIn(m_values, key); }
+    std::optional<qint64> integer(const QString& key) const { return integerIn(m_values, key); }
     std::optional<bool> boolean(const QString& key) const;
+    static std::optional<QString> textIn(const QJsonObject& values, const QString& key);
+    static std::optional<qint64> integerIn(const QJsonObject& values, const QString& key);
+    static StoredSession sessionIn(const QJsonObject& values);
     // Sets each given value in order (a missing one leaves its key unchanged), then persists once; does
     // nothing before init().
     using Change = std::pair<QString, std::optional<QJsonValue>>;

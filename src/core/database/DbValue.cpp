@@ -3,9 +3,75 @@
 #include "core/database/FormatError.h"
 
 #include <QLocale>
+#include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <stdexcept>
 
 namespace tavrin {
+
+Row::Row(std::initializer_list<std::pair<const QString, DbValue>> columns) {
+    m_columns.reserve(columns.size());
+    for (const auto& [column, value] : columns) {
+        emplace(column, value);
+    }
+}
+
+Row::iterator Row::find(const QString& column) {
+    return std::find_if(m_columns.begin(), m_columns.end(),
+                        [&column](const value_type& entry) { return entry.first == column; });
+}
+
+Row::const_iterator Row::find(const QString& column) const {
+    return std::find_if(m_columns.begin(), m_columns.end(),
+                        [&column](const value_type& entry) { return entry.first == column; });
+}
+
+DbValue& Row::at(const QString& column) {
+    const auto it = find(column);
+    if (it == end()) {
+        throw std::out_of_range("row has no column " + column.toStdString());
+    }
+    return it->second;
+}
+
+const DbValue& Row::at(const QString& column) const {
+    return const_cast<Row&>(*this).at(column);
+}
+
+DbValue& Row::operator[](const QString& column) {
+    return emplace(column, DbValue()).first->second;
+}
+
+std::pair<Row::iterator, bool> Row::emplace(QString column, DbValue value) {
+    if (const auto it = find(column); it != end()) {
+        return {it, false};
+    }
+    m_columns.emplace_back(std::move(column), std::move(value));
+    return {std::prev(m_columns.end()), true};
+}
+
+std::pair<Row::iterator, bool> Row::insert_or_assign(QString column, DbValue value) {
+    auto [it, added] = emplace(std::move(column), DbValue());
+    it->second = std::move(value);
+    return {it, added};
+}
+
+Row::size_type Row::erase(const QString& column) {
+    const auto it = find(column);
+    if (it == end()) {
+        return 0;
+    }
+    m_columns.erase(it);
+    return 1;
+}
+
+bool operator==(const Row& a, const Row& b) {
+    return a.size() == b.size() && std::all_of(a.begin(), a.end(), [&b](const Row::value_type& entry) {
+               const auto other = b.find(entry.first);
+               return other != b.end() && other->second == entry.second;
+           });
+}
 
 std::optional<DbValue> presentValue(const Row& row, const QString& column) {
     const auto it = row.find(column);

@@ -9,6 +9,10 @@ SubeModel::SubeModel(std::optional<qint64> id, std::optional<QString> sube, std:
     , m_sube(std::move(sube))
     , m_name(std::move(name)) {}
 
+std::optional<QString> SubeModel::label() const {
+    return m_sube ? m_sube : m_name;
+}
+
 SubeModel SubeModel::fromJson(const nlohmann::ordered_json& json) {
     return WireCodec::read<SubeModel>(json, "SubeModel");
 }

@@ -24,6 +24,8 @@ public:
     // Branch name preferred for display; name() is the fall-back when it is null.
     const std::optional<QString>& sube() const { return m_sube; }
     const std::optional<QString>& name() const { return m_name; }
+    // What the branch is called wherever it is shown or stored: sube(), else name(); none when both are null.
+    std::optional<QString> label() const;
 
 private:
     std::optional<qint64> m_id;

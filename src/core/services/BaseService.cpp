@@ -4,12 +4,14 @@
 #include "core/services/ReplyBody.h"
 #include "core/services/TransportSecurity.h"
 
+#include <QCoroFuture>
 #include <QCoroNetworkReply>
 #include <QMetaEnum>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QTimer>
+#include <QtConcurrent>
 #include <cstdio>
 
 namespace tavrin {
@@ -176,17 +178,32 @@ QCoro::Task<RawResponse> BaseService::post(QString path, nlohmann::ordered_json 
     const QVariant reason = reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute);
     const bool complete = reply->error() == QNetworkReply::NoError || isStatusFailure(reply->error());
 
-    if (status && complete && ReplyBody::nestsTooDeep(payload)) {
+    // A large reply (a change list of 10,000 entries) takes a while to read: off the UI thread, so scans
+    // and the screen go on meanwhile.
+    struct Decoded {
+        bool tooDeep = false;
+        std::optional<nlohmann::ordered_json> value;
+    };
+    QFuture<Decoded> decoding = QtConcurrent::run([payload, readable = status.has_value(), complete] {
+        Decoded result;
+        result.tooDeep = readable && complete && ReplyBody::nestsTooDeep(payload);
+        if (readable && !result.tooDeep) {
+            result.value = ReplyBody::decode(payload);
+        }
+        return result;
+    });
+    Decoded read = co_await decoding;
+    if (read.tooDeep) {
         const QString message = QStringLiteral("Sunucu yanıtı okunamadı: iç içe yapı çok derin.");
         logHttpError(message, payload);
         co_return RawResponse{std::nullopt, message, status};
     }
-    const auto decoded = status ? ReplyBody::decode(payload) : std::nullopt;
+    std::optional<nlohmann::ordered_json>& decoded = read.value;
 
     if (reply->error() == QNetworkReply::NoError && status && *status >= 200 && *status <= 299) {
         RawResponse response{std::nullopt, std::nullopt, status};
         if (decoded && (decoded->is_object() || decoded->is_array())) {
-            response.data = *decoded;
+            response.data = std::move(*decoded);
         }
         co_return response;
     }
@@ -206,7 +223,7 @@ QCoro::Task<RawResponse> BaseService::post(QString path, nlohmann::ordered_json 
 
     RawResponse response{std::nullopt, errorText, complete ? status : std::nullopt};
     if (complete && decoded && decoded->is_object()) {
-        response.data = *decoded;
+        response.data = std::move(*decoded);
     }
     co_return response;
 }

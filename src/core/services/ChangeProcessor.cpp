@@ -6,13 +6,17 @@
 #include "core/models/SynchronizationResponseModel.h"
 #include "core/services/BaseService.h"
 #include "core/services/ChangeGroups.h"
-#include "core/services/IntegerText.h"
-#include "core/services/ParameterRowMapper.h"
+#include "core/services/SeenProductIds.h"
+#include "core/services/SyncRunGuard.h"
+#include "core/services/SyncStopped.h"
 #include "core/services/SyncStore.h"
 
+#include <QCoroFuture>
 #include <QDebug>
 #include <QStringList>
+#include <QtConcurrent>
 #include <algorithm>
+#include <exception>
 #include <nlohmann/json.hpp>
 #include <unordered_set>
 
@@ -47,23 +51,15 @@ std::vector<qint64> notHandled(const std::vector<qint64>& recordIds, const std::
     return remainder;
 }
 
-// Ids of a delete page: the text form of each object's "id" as an integer; others left out.
-std::vector<qint64> deletedIdsOf(const nlohmann::ordered_json& records) {
-    std::vector<qint64> ids;
-    for (const auto& element : records) {
-        const auto id = element.is_object() ? element.find("id") : element.end();
-        if (element.is_object() && id != element.end() && !id->is_null()) {
-            if (const auto parsed = IntegerText::parse(ParameterRowMapper::textForm(*id))) {
-                ids.push_back(*parsed);
-            }
-        }
-    }
-    return ids;
-}
-
 SyncStore::Records shareRecords(const nlohmann::ordered_json& records) {
     return std::make_shared<const nlohmann::ordered_json>(records);
 }
+
+// The change list read and grouped on a pool thread; none when it is empty.
+struct GroupedChanges {
+    std::optional<ChangeGroups> grouped;
+    std::exception_ptr error;
+};
 
 bool isProductGroup(const QString& module, const QString& kind) {
     return module == QLatin1String("Stok") && kind == QLatin1String("Kart");
@@ -77,11 +73,12 @@ bool isParameterGroup(const QString& module, const QString& kind) {
 } // namespace
 
 ChangeProcessor::ChangeProcessor(BaseService& base, CacheManager& cache, DatabaseManager& database,
-                                 SyncStore& store)
+                                 SyncStore& store, SyncRunGuard& guard)
     : m_base(base)
     , m_cache(cache)
     , m_database(database)
-    , m_store(store) {}
+    , m_store(store)
+    , m_guard(guard) {}
 
 QCoro::Task<SyncResult> ChangeProcessor::syncProcess(SyncSession session, SyncProgress onProgress) {
     auto opening = m_database.database();
@@ -89,7 +86,7 @@ QCoro::Task<SyncResult> ChangeProcessor::syncProcess(SyncSession session, SyncPr
 
     auto listing = m_base.post(QStringLiteral("op-Sync/listSynchronization"),
                                SynchronizationModel(session.token, session.user).toJson());
-    const RawResponse reply = co_await listing;
+    RawResponse reply = co_await listing;
     if (!reply.isSuccess() || !reply.data) {
         co_return SyncResult{
             false, reply.error.value_or(QStringLiteral("Senkronizasyon listesi sunucudan alınamadı."))};
@@ -97,18 +94,36 @@ QCoro::Task<SyncResult> ChangeProcessor::syncProcess(SyncSession session, SyncPr
     if (!reply.data->is_object()) {
         co_return SyncResult{false, QStringLiteral("Geçersiz senkronizasyon verisi.")};
     }
-    const auto changes = SynchronizationResponseModel::fromJson(*reply.data)
-                             .records()
-                             .value_or(std::vector<SyncRecordsModel>{});
+    // Reading and grouping 10,000 entries takes tens of milliseconds: off the UI thread.
+    QFuture<GroupedChanges> grouping =
+        QtConcurrent::run([data = std::move(*reply.data), company = session.company] {
+            GroupedChanges result;
+            try {
+                const auto changes = SynchronizationResponseModel::fromJson(data).records().value_or(
+                    std::vector<SyncRecordsModel>{});
+                if (!changes.empty()) {
+                    result.grouped.emplace(changes, company);
+                }
+            } catch (...) {
+                result.error = std::current_exception();
+            }
+            return result;
+        });
+    GroupedChanges read = co_await grouping;
+    if (read.error) {
+        std::rethrow_exception(read.error);
+    }
 
-    if (changes.empty()) {
+    if (!read.grouped) {
+        auto checking = m_guard.checkpoint();
+        co_await checking;
         auto saving = m_cache.saveLastSyncTime();
         co_await saving;
         report(onProgress, QStringLiteral("Verileriniz güncel."), 1.0);
         co_return SyncResult{true, QStringLiteral("Verileriniz güncel. Yeni değişiklik bulunamadı.")};
     }
 
-    const ChangeGroups grouped(changes, session.company);
+    const ChangeGroups& grouped = *read.grouped;
     auto recording = m_store.saveChangeEntries(grouped.rows());
     co_await recording;
 
@@ -138,6 +153,8 @@ QCoro::Task<SyncResult> ChangeProcessor::syncProcess(SyncSession session, SyncPr
         }
     }
 
+    auto checking = m_guard.checkpoint();
+    co_await checking;
     auto saving = m_cache.saveLastSyncTime();
     co_await saving;
     report(onProgress, QStringLiteral("Senkronizasyon tamamlandı!"), 1.0);
@@ -162,6 +179,7 @@ QCoro::Task<qint64> ChangeProcessor::deleteProducts(SyncSession session, std::ve
     qint64 count = 0;
     std::vector<qint64> acknowledged;
     std::vector<qint64> handled;
+    SeenProductIds seen;
     for (qint64 page = 0;; ++page) {
         auto listing =
             m_base.post(kListProduct, session.listBody(QStringLiteral("delete"), page, kProductPageSize));
@@ -169,7 +187,8 @@ QCoro::Task<qint64> ChangeProcessor::deleteProducts(SyncSession session, std::ve
         bool objectReply = false;
         const auto* records = SyncSession::recordsOf(reply, &objectReply);
         if (records != nullptr && !records->empty()) {
-            const std::vector<qint64> ids = deletedIdsOf(*records);
+            seen.addNewPage(*records, page);
+            const std::vector<qint64> ids = SeenProductIds::idsOf(*records);
             if (!ids.empty()) {
                 auto deleting = m_store.deleteProductListFromDatabase(ids);
                 co_await deleting;
@@ -209,6 +228,7 @@ QCoro::Task<qint64> ChangeProcessor::updateProducts(SyncSession session, std::ve
     qint64 count = 0;
     std::vector<qint64> acknowledged;
     std::vector<qint64> handled;
+    SeenProductIds seen;
     for (qint64 page = 0;; ++page) {
         auto listing =
             m_base.post(kListProduct, session.listBody(QStringLiteral("update"), page, kProductPageSize));
@@ -216,6 +236,7 @@ QCoro::Task<qint64> ChangeProcessor::updateProducts(SyncSession session, std::ve
         bool objectReply = false;
         const auto* records = SyncSession::recordsOf(reply, &objectReply);
         if (records != nullptr && !records->empty()) {
+            seen.addNewPage(*records, page);
             auto saving = m_store.saveProductListToDatabase(shareRecords(*records), session.company);
             const SavedProducts saved = co_await saving;
             count += saved.count;
@@ -251,11 +272,15 @@ QCoro::Task<bool> ChangeProcessor::syncParameter(SyncSession session, std::vecto
         if (!changeIds.empty()) {
             auto marking = m_store.markAsUsed(changeIds);
             co_await marking;
+            auto checking = m_guard.checkpoint();
+            co_await checking;
             auto sending = m_base.post(QStringLiteral("op-Parameter/markAsDeleteParameter"),
                                        session.acknowledgeBody(changeIds, {}));
             co_await sending;
         }
         co_return true;
+    } catch (const SyncStopped&) {
+        throw; // the whole run ends, not only this group
     } catch (const std::exception& error) {
         qDebug().noquote() << QStringLiteral("[SyncService] Parameter sync hata: ") + errorText(error);
     }
@@ -263,6 +288,9 @@ QCoro::Task<bool> ChangeProcessor::syncParameter(SyncSession session, std::vecto
 }
 
 QCoro::Task<void> ChangeProcessor::acknowledge(QString path, nlohmann::ordered_json body, QString logPrefix) {
+    // A run that must stop does not tell the server it applied anything.
+    auto checking = m_guard.checkpoint();
+    co_await checking;
     try {
         auto sending = m_base.post(path, std::move(body));
         co_await sending;

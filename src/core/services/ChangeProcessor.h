@@ -11,6 +11,7 @@ namespace tavrin {
 class BaseService;
 class CacheManager;
 class DatabaseManager;
+class SyncRunGuard;
 class SyncStore;
 struct ChangeGroup;
 
@@ -19,9 +20,11 @@ struct ChangeGroup;
 // what it applied.
 class ChangeProcessor {
 public:
-    ChangeProcessor(BaseService& base, CacheManager& cache, DatabaseManager& database, SyncStore& store);
+    ChangeProcessor(BaseService& base, CacheManager& cache, DatabaseManager& database, SyncStore& store,
+                    SyncRunGuard& guard);
 
-    // Refusals of the change list come back as a failed result; database and record-reading errors throw.
+    // Refusals of the change list come back as a failed result; database and record-reading errors throw,
+    // and so does a run that must stop (SyncStopped) or a server that pages the same products again.
     QCoro::Task<SyncResult> syncProcess(SyncSession session, SyncProgress onProgress);
 
 private:
@@ -39,6 +42,7 @@ private:
     CacheManager& m_cache;
     DatabaseManager& m_database;
     SyncStore& m_store;
+    SyncRunGuard& m_guard;
 };
 
 } // namespace tavrin

@@ -4,7 +4,9 @@
 #include "core/database/DatabaseManager.h"
 #include "core/services/BaseService.h"
 #include "core/services/ChangeProcessor.h"
+#include "core/services/SeenProductIds.h"
 #include "core/services/SyncError.h"
+#include "core/services/SyncStopped.h"
 #include "core/services/SyncStore.h"
 
 #include <QDebug>
@@ -21,17 +23,19 @@ void report(const SyncProgress& onProgress, const QString& text, double fraction
     }
 }
 
-// Clears the running flag on every way out of a run.
-class FlagReset {
+const char* const kAlreadyRunning = "Senkronizasyon zaten çalışıyor.";
+
+// Runs `onExit` on every way out of a scope.
+class ScopeExit {
 public:
-    explicit FlagReset(bool& flag)
-        : m_flag(flag) {}
-    ~FlagReset() { m_flag = false; }
-    FlagReset(const FlagReset&) = delete;
-    FlagReset& operator=(const FlagReset&) = delete;
+    explicit ScopeExit(std::function<void()> onExit)
+        : m_onExit(std::move(onExit)) {}
+    ~ScopeExit() { m_onExit(); }
+    ScopeExit(const ScopeExit&) = delete;
+    ScopeExit& operator=(const ScopeExit&) = delete;
 
 private:
-    bool& m_flag;
+    std::function<void()> m_onExit;
 };
 
 } // namespace
@@ -43,13 +47,15 @@ SyncService& SyncService::instance() {
 }
 
 SyncService::SyncService(BaseService& base, CacheManager& cache, DatabaseManager& database,
-                         Scheduler& scheduler)
+                         Scheduler& scheduler, QString lockPath)
     : m_base(base)
     , m_cache(cache)
     , m_database(database)
     , m_scheduler(scheduler)
-    , m_store(std::make_unique<SyncStore>(database))
-    , m_changes(std::make_unique<ChangeProcessor>(base, cache, database, *m_store)) {}
+    , m_guard(cache)
+    , m_lock(std::move(lockPath))
+    , m_store(std::make_unique<SyncStore>(database, m_guard))
+    , m_changes(std::make_unique<ChangeProcessor>(base, cache, database, *m_store, m_guard)) {}
 
 SyncService::~SyncService() {
     stopPeriodicSync();
@@ -57,26 +63,41 @@ SyncService::~SyncService() {
 
 QCoro::Task<SyncResult> SyncService::syncAll(bool forceFullSync, SyncProgress onProgress) {
     if (m_isSyncing) {
-        co_return SyncResult{false, QStringLiteral("Senkronizasyon zaten çalışıyor.")};
+        co_return SyncResult{false, QString::fromUtf8(kAlreadyRunning)};
+    }
+    if (m_stopped) {
+        co_return SyncResult{false, QStringLiteral("Senkronizasyon durduruldu: oturum kapatılıyor.")};
     }
     const auto token = m_cache.getToken();
     const auto company = m_cache.getFirmaId();
     if (!token || !company) {
         co_return SyncResult{false, QStringLiteral("Oturum bilgisi bulunamadı. Lütfen giriş yapın.")};
     }
+    // Another process (the kiosk, the operator command line) may be writing the same database.
+    switch (m_lock.tryLock()) {
+    case SyncRunLock::Outcome::locked:
+        break;
+    case SyncRunLock::Outcome::heldElsewhere:
+        co_return SyncResult{false, QString::fromUtf8(kAlreadyRunning)};
+    case SyncRunLock::Outcome::failed:
+        co_return SyncResult{false, QStringLiteral("Senkronizasyon başlatılamadı: kilit dosyası "
+                                                   "oluşturulamadı (") +
+                                        m_lock.path() + QStringLiteral(").")};
+    }
     m_isSyncing = true;
     const SyncSession session{*company, m_cache.getSubeId(), token, m_cache.getUserId()};
+    m_guard.begin(session);
     auto run = runFlagged(session, forceFullSync, std::move(onProgress));
     co_return co_await run;
 }
 
 QCoro::Task<SyncResult> SyncService::runFlagged(SyncSession session, bool forceFullSync,
                                                 SyncProgress onProgress) {
-    FlagReset reset(m_isSyncing);
+    const ScopeExit ending([this] { endRun(); });
     try {
         auto counting = m_database.getTotalProductsCount();
         const qint64 stored = co_await counting;
-        if (forceFullSync || stored == 0) {
+        if (forceFullSync || stored == 0 || m_cache.isFullDownloadPending()) {
             auto full = fullRun(session, onProgress);
             co_return co_await full;
         }
@@ -85,9 +106,17 @@ QCoro::Task<SyncResult> SyncService::runFlagged(SyncSession session, bool forceF
         const SyncResult result = co_await processing;
         auto recounting = m_database.getTotalProductsCount();
         const qint64 count = co_await recounting;
+        auto checking = m_guard.checkpoint();
+        co_await checking;
         auto saving = m_cache.saveSyncInfo(count);
         co_await saving;
         co_return result;
+    } catch (const SyncStopped& stopped) {
+        qDebug().noquote() << QStringLiteral("[SyncService] Senkronizasyon durduruldu (") +
+                                  QString::fromUtf8(stopped.what()) +
+                                  QStringLiteral("); hiçbir şey yazılmadı.");
+        co_return SyncResult{false, QStringLiteral("Senkronizasyon durduruldu: oturum kapatıldı veya "
+                                                   "terminal sıfırlandı.")};
     } catch (const std::exception& error) {
         const QString text = QString::fromUtf8(error.what());
         qDebug().noquote() << QStringLiteral("[SyncService] Hata: ") + text;
@@ -97,15 +126,32 @@ QCoro::Task<SyncResult> SyncService::runFlagged(SyncSession session, bool forceF
 
 QCoro::Task<SyncResult> SyncService::fullRun(SyncSession session, SyncProgress onProgress) {
     report(onProgress, QStringLiteral("İlk kurulum yapılıyor, parametreler indiriliyor..."), 0.05);
+    // Until the last page is stored, every later run is a full one: an incremental run would take a cut
+    // catalogue for a whole one.
+    auto checking = m_guard.checkpoint();
+    co_await checking;
+    auto marking = m_cache.saveFullDownloadPending(true);
+    co_await marking;
     auto parameters = syncParametersInitial(session);
     co_await parameters;
     report(onProgress, QStringLiteral("Ürünler indiriliyor..."), 0.15);
     auto products = downloadAllProductsInitial(session, onProgress);
-    const qint64 total = co_await products;
-    auto saving = m_cache.saveSyncInfo(total);
+    const Download download = co_await products;
+    auto rechecking = m_guard.checkpoint();
+    co_await rechecking;
+    auto saving = m_cache.saveSyncInfo(download.total);
     co_await saving;
+    if (download.complete) {
+        auto unmarking = m_cache.saveFullDownloadPending(false);
+        co_await unmarking;
+    } else {
+        qDebug().noquote() << QStringLiteral("[SyncService] Ürün listesi son sayfasına kadar alınamadı; "
+                                             "sonraki senkronizasyon her şeyi yeniden "
+                                             "indirecek.");
+    }
     report(onProgress, QStringLiteral("Senkronizasyon tamamlandı!"), 1.0);
-    co_return SyncResult{true, QString::number(total) + QStringLiteral(" ürün başarıyla indirildi.")};
+    co_return SyncResult{true,
+                         QString::number(download.total) + QStringLiteral(" ürün başarıyla indirildi.")};
 }
 
 QCoro::Task<void> SyncService::syncParametersInitial(SyncSession session) {
@@ -121,8 +167,11 @@ QCoro::Task<void> SyncService::syncParametersInitial(SyncSession session) {
     co_await saving;
 }
 
-QCoro::Task<qint64> SyncService::downloadAllProductsInitial(SyncSession session, SyncProgress onProgress) {
-    qint64 total = 0;
+QCoro::Task<SyncService::Download> SyncService::downloadAllProductsInitial(SyncSession session,
+                                                                           SyncProgress onProgress) {
+    Download download;
+    qint64& total = download.total;
+    SeenProductIds seen;
     auto listing = requestProductPage(session, 0);
     for (qint64 page = 0;; ++page) {
         RawResponse reply = co_await listing;
@@ -130,12 +179,17 @@ QCoro::Task<qint64> SyncService::downloadAllProductsInitial(SyncSession session,
             if (page == 0) {
                 throw SyncError(reply.error.value_or(QStringLiteral("Sunucudan ürünler alınamadı")));
             }
-            co_return total; // the pages already stored stay
+            co_return download; // the pages already stored stay
         }
         const auto* records = SyncSession::recordsOf(reply);
-        if (records == nullptr || records->empty()) {
-            co_return total;
+        if (records == nullptr) {
+            co_return download;
         }
+        if (records->empty()) {
+            download.complete = true;
+            co_return download;
+        }
+        seen.addNewPage(*records, page);
         const bool fullPage = static_cast<qint64>(records->size()) == kProductPageSize;
         // The next page is already on its way while this one is written: whether it is needed is known
         // from this page's size alone.
@@ -154,7 +208,8 @@ QCoro::Task<qint64> SyncService::downloadAllProductsInitial(SyncSession session,
                    QString::number(page + 1) + QStringLiteral(")..."),
                fraction);
         if (!fullPage) {
-            co_return total;
+            download.complete = true;
+            co_return download;
         }
     }
 }
@@ -168,7 +223,7 @@ QCoro::Task<RawResponse> SyncService::requestProductPage(SyncSession session, qi
 void SyncService::startPeriodicSync(std::function<void(const SyncResult&)> onComplete) {
     stopPeriodicSync();
     m_timer = m_scheduler.periodic(kPeriod, [this, onComplete] {
-        if (m_isSyncing) {
+        if (m_isSyncing || m_stopped) {
             return;
         }
         periodicRun(onComplete); // runs on by itself; the task handle is not needed
@@ -180,6 +235,39 @@ void SyncService::stopPeriodicSync() {
         m_scheduler.cancel(*m_timer);
         m_timer.reset();
     }
+}
+
+QCoro::Task<void> SyncService::stopRuns() {
+    stopPeriodicSync();
+    m_stopped = true;
+    m_guard.cancel();
+    auto ending = m_guard.finished();
+    co_await ending;
+}
+
+SyncRunLock::Outcome SyncService::tryLockOutOtherProcesses() {
+    return m_lock.isLocked() ? SyncRunLock::Outcome::locked : m_lock.tryLock();
+}
+
+QCoro::Task<SyncRunLock::Outcome> SyncService::lockOutOtherProcesses(std::chrono::milliseconds wait) {
+    if (m_lock.isLocked()) {
+        co_return SyncRunLock::Outcome::locked;
+    }
+    auto locking = m_lock.lock(wait);
+    co_return co_await locking;
+}
+
+void SyncService::resumeRuns() {
+    if (!m_isSyncing) {
+        m_lock.unlock();
+    }
+    m_stopped = false;
+}
+
+void SyncService::endRun() {
+    m_isSyncing = false;
+    m_lock.unlock();
+    m_guard.end();
 }
 
 QCoro::Task<void> SyncService::periodicRun(std::function<void(const SyncResult&)> onComplete) {

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "core/models/SyncResult.h"
+#include "core/services/SyncRunGuard.h"
+#include "core/services/SyncRunLock.h"
 #include "core/services/SyncSession.h"
 #include "core/state/Scheduler.h"
 
@@ -18,9 +20,11 @@ class ChangeProcessor;
 class DatabaseManager;
 class SyncStore;
 
-// Keeps the local database in step with the back office: a full download when the product table is empty
-// or a full run is forced, otherwise the change log. Runs never overlap and never throw; they end with a
-// SyncResult.
+// Keeps the local database in step with the back office: a full download when the product table is empty,
+// a full run is forced or the last full download did not finish, otherwise the change log. Runs never
+// overlap, in this process (the running flag) nor across processes sharing the database (a lock file beside
+// it), and never throw; they end with a SyncResult. A run writes nothing more once it was cancelled or the
+// stored session is no longer its own.
 class SyncService {
 public:
     static constexpr std::chrono::seconds kPeriod{120};
@@ -29,7 +33,9 @@ public:
 
     static SyncService& instance();
 
-    SyncService(BaseService& base, CacheManager& cache, DatabaseManager& database, Scheduler& scheduler);
+    // `lockPath` empty: the lock file beside the default database file.
+    SyncService(BaseService& base, CacheManager& cache, DatabaseManager& database, Scheduler& scheduler,
+                QString lockPath = {});
     ~SyncService();
     SyncService(const SyncService&) = delete;
     SyncService& operator=(const SyncService&) = delete;
@@ -43,12 +49,28 @@ public:
     void stopPeriodicSync();
     bool isPeriodicSyncActive() const { return m_timer.has_value(); }
 
+    // Before a sign-out or a wipe: stops the periodic runs, cancels the run under way (it stops at its next
+    // page or write and writes nothing more) and waits for its end. No run starts until resumeRuns().
+    QCoro::Task<void> stopRuns();
+    // While runs are stopped: takes the lock that runs of other processes hold. tryLockOutOtherProcesses
+    // answers at once; lockOutOtherProcesses waits up to `wait` for such a run to end, which it does at its
+    // next write once the stored session is no longer its own.
+    SyncRunLock::Outcome tryLockOutOtherProcesses();
+    QCoro::Task<SyncRunLock::Outcome> lockOutOtherProcesses(std::chrono::milliseconds wait);
+    // Runs may start again; the lock is released.
+    void resumeRuns();
+
 private:
+    struct Download {
+        qint64 total = 0;
+        bool complete = false; // the catalogue's last page was reached
+    };
+
     QCoro::Task<SyncResult> runFlagged(SyncSession session, bool forceFullSync, SyncProgress onProgress);
     QCoro::Task<SyncResult> fullRun(SyncSession session, SyncProgress onProgress);
     QCoro::Task<void> syncParametersInitial(SyncSession session);
-    // The number of products stored.
-    QCoro::Task<qint64> downloadAllProductsInitial(SyncSession session, SyncProgress onProgress);
+    QCoro::Task<Download> downloadAllProductsInitial(SyncSession session, SyncProgress onProgress);
+    void endRun();
     QCoro::Task<RawResponse> requestProductPage(SyncSession session, qint64 page);
     QCoro::Task<void> periodicRun(std::function<void(const SyncResult&)> onComplete);
 
@@ -56,10 +78,13 @@ private:
     CacheManager& m_cache;
     DatabaseManager& m_database;
     Scheduler& m_scheduler;
+    SyncRunGuard m_guard;
+    SyncRunLock m_lock;
     std::unique_ptr<SyncStore> m_store;
     std::unique_ptr<ChangeProcessor> m_changes;
     std::optional<Scheduler::TimerId> m_timer;
     bool m_isSyncing = false;
+    bool m_stopped = false;
 };
 
 } // namespace tavrin

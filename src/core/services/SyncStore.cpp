@@ -8,6 +8,7 @@
 #include "core/models/ProductRecordsModel.h"
 #include "core/services/ParameterRowMapper.h"
 #include "core/services/ProductRowMapper.h"
+#include "core/services/SyncRunGuard.h"
 
 #include <QDateTime>
 #include <nlohmann/json.hpp>
@@ -43,31 +44,60 @@ void writeProduct(Executor& executor, const ProductRecordsModel& product, qint64
     }
 }
 
+// `items` cut into consecutive slices of at most `size`.
+template <typename T> std::vector<std::vector<T>> slices(std::vector<T> items, std::size_t size) {
+    std::vector<std::vector<T>> result;
+    for (std::size_t start = 0; start < items.size(); start += size) {
+        const auto from = items.begin() + static_cast<std::ptrdiff_t>(start);
+        const auto to = items.begin() + static_cast<std::ptrdiff_t>(std::min(items.size(), start + size));
+        result.emplace_back(std::make_move_iterator(from), std::make_move_iterator(to));
+    }
+    return result;
+}
+
 } // namespace
 
-SyncStore::SyncStore(DatabaseManager& database)
-    : m_database(database) {}
+SyncStore::SyncStore(DatabaseManager& database, SyncRunGuard& guard)
+    : m_database(database)
+    , m_guard(guard) {}
 
 QCoro::Task<SavedProducts> SyncStore::saveProductListToDatabase(Records records, qint64 company) {
-    auto saving = m_database.transaction([records, company](Executor& executor) {
-        SavedProducts saved;
-        const QDateTime writtenAt = QDateTime::currentDateTime();
-        for (const ProductRecordsModel& product : readProducts(*records)) {
-            if (!product.id()) {
-                continue;
-            }
-            if (*product.id() >= 1) {
-                saved.validIds.push_back(*product.id());
-            }
-            writeProduct(executor, product, company, writtenAt);
-            ++saved.count;
-        }
-        return saved;
+    // The whole page is read first, so an unreadable record fails it before anything is written.
+    auto reading = m_database.run([records](Executor&) {
+        return std::make_shared<const std::vector<ProductRecordsModel>>(readProducts(*records));
     });
-    co_return co_await saving;
+    const std::shared_ptr<const std::vector<ProductRecordsModel>> products = co_await reading;
+    const QDateTime writtenAt = QDateTime::currentDateTime();
+    SavedProducts saved;
+    for (std::size_t start = 0; start < products->size(); start += kProductsPerUnit) {
+        const std::size_t end = std::min(products->size(), start + kProductsPerUnit);
+        auto checking = m_guard.checkpoint();
+        co_await checking;
+        auto saving = m_database.transaction([products, start, end, company, writtenAt](Executor& executor) {
+            SavedProducts unit;
+            for (std::size_t i = start; i < end; ++i) {
+                const ProductRecordsModel& product = (*products)[i];
+                if (!product.id()) {
+                    continue;
+                }
+                if (*product.id() >= 1) {
+                    unit.validIds.push_back(*product.id());
+                }
+                writeProduct(executor, product, company, writtenAt);
+                ++unit.count;
+            }
+            return unit;
+        });
+        const SavedProducts unit = co_await saving;
+        saved.count += unit.count;
+        saved.validIds.insert(saved.validIds.end(), unit.validIds.begin(), unit.validIds.end());
+    }
+    co_return saved;
 }
 
 QCoro::Task<void> SyncStore::deleteProductListFromDatabase(std::vector<qint64> ids) {
+    auto checking = m_guard.checkpoint();
+    co_await checking;
     auto deleting = m_database.transaction([ids](Executor& executor) {
         for (qint64 id : ids) {
             SysItemsTable::deleteItemByVexaId(executor, id);
@@ -77,6 +107,8 @@ QCoro::Task<void> SyncStore::deleteProductListFromDatabase(std::vector<qint64> i
 }
 
 QCoro::Task<void> SyncStore::saveParameters(Records records, qint64 company, std::optional<qint64> branch) {
+    auto checking = m_guard.checkpoint();
+    co_await checking;
     auto saving = m_database.transaction([records, company, branch](Executor& executor) {
         for (const auto& element : *records) {
             if (element.is_object()) {
@@ -89,18 +121,27 @@ QCoro::Task<void> SyncStore::saveParameters(Records records, qint64 company, std
 }
 
 QCoro::Task<void> SyncStore::saveChangeEntries(std::vector<Row> rows) {
-    auto saving = m_database.run([rows](Executor& executor) {
-        for (const Row& row : rows) {
-            SysSyncTable::upsertSysSyncByVexaId(executor, row);
-        }
-    });
-    co_await saving;
+    for (std::vector<Row>& unit : slices(std::move(rows), kChangeRowsPerUnit)) {
+        auto checking = m_guard.checkpoint();
+        co_await checking;
+        auto saving = m_database.transaction([unit = std::move(unit)](Executor& executor) {
+            for (const Row& row : unit) {
+                SysSyncTable::upsertSysSyncByVexaId(executor, row);
+            }
+        });
+        co_await saving;
+    }
 }
 
 QCoro::Task<void> SyncStore::markAsUsed(std::vector<qint64> changeIds) {
-    auto marking = m_database.run(
-        [changeIds](Executor& executor) { SysSyncTable::markMultipleAsUsed(executor, changeIds); });
-    co_await marking;
+    for (std::vector<qint64>& unit : slices(std::move(changeIds), kChangeRowsPerUnit)) {
+        auto checking = m_guard.checkpoint();
+        co_await checking;
+        auto marking = m_database.run([unit = std::move(unit)](Executor& executor) {
+            SysSyncTable::markMultipleAsUsed(executor, unit);
+        });
+        co_await marking;
+    }
 }
 
 } // namespace tavrin

@@ -11,6 +11,7 @@
 namespace tavrin {
 
 class DatabaseManager;
+class SyncRunGuard;
 
 // What one product page left in the database.
 struct SavedProducts {
@@ -19,27 +20,35 @@ struct SavedProducts {
 };
 
 // The synchronization's writes. Records are read and mapped on the database worker, so a page of products
-// never holds the UI thread for its JSON reading and row mapping.
+// never holds the UI thread for its JSON reading and row mapping. Every unit of writing first passes the
+// run's checkpoint (a stopped run writes nothing more) and is one job of its own on the worker, so a lookup
+// queued behind a run waits for one unit at most, never for the whole run.
 class SyncStore {
 public:
     using Records = std::shared_ptr<const nlohmann::ordered_json>;
+    // Change-log rows per transaction: a few milliseconds of work each.
+    static constexpr std::size_t kChangeRowsPerUnit = 250;
+    // Products (with their alternate units and barcode index entries) per transaction.
+    static constexpr std::size_t kProductsPerUnit = 50;
 
-    explicit SyncStore(DatabaseManager& database);
+    SyncStore(DatabaseManager& database, SyncRunGuard& guard);
 
-    // One transaction: every JSON-object element of `records` is read as a product (an unreadable one
-    // throws and nothing of the page is written), then each with an id is written with its alternate
-    // units, which replace the stored ones.
+    // Every JSON-object element of `records` is read as a product (an unreadable one throws and nothing of
+    // the page is written), then each with an id is written with its alternate units, which replace the
+    // stored ones, kProductsPerUnit products to a transaction.
     QCoro::Task<SavedProducts> saveProductListToDatabase(Records records, qint64 company);
     // One transaction; each product goes with its alternate units.
     QCoro::Task<void> deleteProductListFromDatabase(std::vector<qint64> ids);
     // One transaction over the JSON-object elements of `records`.
     QCoro::Task<void> saveParameters(Records records, qint64 company, std::optional<qint64> branch);
-    // Change-log rows, each written on its own (no transaction).
+    // Change-log rows, kChangeRowsPerUnit to a transaction.
     QCoro::Task<void> saveChangeEntries(std::vector<Row> rows);
+    // Marks the entries used, kChangeRowsPerUnit to a statement.
     QCoro::Task<void> markAsUsed(std::vector<qint64> changeIds);
 
 private:
     DatabaseManager& m_database;
+    SyncRunGuard& m_guard;
 };
 
 } // namespace tavrin

@@ -2,6 +2,7 @@
 #include "app/main/AppComponentRegistry.h"
 #include "app/main/AppStartup.h"
 #include "app/main/TavrinApp.h"
+#include "core/utils/SystemSounds.h"
 
 #include <QCoreApplication>
 #include <QTest>
@@ -44,6 +45,37 @@ TEST(AppStartup, MissingWindowManagementFailsWithALine) {
     EXPECT_TRUE(startup.hasFailed());
     EXPECT_NE(err.find("[TavrinApp] Başlatma hatası:"), std::string::npos) << err;
     EXPECT_EQ(engine.root, nullptr);
+}
+
+TEST(AppStartup, FeedbackSoundsReachTheHostsAudioComponentWhileTheProgramRuns) {
+    test::FakeUiEngine engine;
+    {
+        AppStartup startup(engine, {});
+        startup.start();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return startup.isFinished(); }, 10000));
+        SystemSounds::play(SystemSounds::Sound::click);
+        SystemSounds::play(SystemSounds::Sound::alert);
+        EXPECT_EQ(engine.audio.played, (QStringList{"click", "alert"}));
+    }
+    // The component is the host's: once the program has ended no sound is sent to it.
+    SystemSounds::play(SystemSounds::Sound::click);
+    EXPECT_EQ(engine.audio.played.size(), 2);
+}
+
+TEST(AppStartup, WithoutAnAudioComponentTheKioskStartsSilently) {
+    test::FakeUiEngine engine;
+    engine.components.remove(engine::kAudioPlaybackName);
+    AppStartup startup(engine, {});
+    ::testing::internal::CaptureStderr();
+    startup.start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return startup.isFinished(); }, 10000));
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(startup.hasFailed());
+    EXPECT_NE(engine.root, nullptr);
+    EXPECT_NE(err.find("[TavrinApp] Ses bileşeni kayıtlı değil"), std::string::npos) << err;
+    EXPECT_FALSE(SystemSounds::isConnected());
+    SystemSounds::play(SystemSounds::Sound::alert);
+    EXPECT_TRUE(engine.audio.played.isEmpty());
 }
 
 TEST(AppComponentRegistry, AFailingRegistrationIsReportedAndTheRestStillRun) {

@@ -324,5 +324,22 @@ TEST(WireRecordReading, GettersExposeTheReadValues) {
     EXPECT_EQ(product.documents()->front().url(), QStringLiteral("https://img.example/1.jpg"));
 }
 
+TEST(SubeModelLabel, IsTheBranchsSubeElseItsName) {
+    const std::optional<QString> none;
+    struct Case {
+        std::optional<QString> sube;
+        std::optional<QString> name;
+        std::optional<QString> label;
+    } cases[] = {
+        {"Çankaya", "Şube 2", "Çankaya"},
+        {none, "Şube 2", "Şube 2"},
+        {"", "Şube 2", ""}, // only a null "sube" gives way to "name"
+        {none, none, none},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(SubeModel(2, c.sube, c.name).label(), c.label) << c.sube.value_or("null").toStdString();
+    }
+}
+
 } // namespace
 } // namespace tavrin

@@ -8,6 +8,7 @@
 
 #include <QProcess>
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -16,6 +17,33 @@ using nlohmann::ordered_json;
 
 namespace tavrin {
 namespace {
+
+// A loopback listener that nobody accepts from, its queue of completed connections filled: the kernel drops
+// every further connection attempt, so a client's connect neither succeeds nor fails until the client gives
+// up.
+class UnansweredListener {
+public:
+    UnansweredListener() {
+        m_server.setListenBacklogSize(0);
+        m_server.listen(QHostAddress::LocalHost, 0);
+        m_server.pauseAccepting();
+        // The kernel completes connections into the queue on its own; the first one it leaves hanging shows
+        // that the queue is full.
+        for (int i = 0; i < 8 && !m_full; ++i) {
+            auto filler = std::make_unique<QTcpSocket>();
+            filler->connectToHost(QHostAddress::LocalHost, m_server.serverPort());
+            m_full = !filler->waitForConnected(1000);
+            m_fillers.push_back(std::move(filler));
+        }
+    }
+    bool isFull() const { return m_full; }
+    QString baseUrl() const { return QStringLiteral("http://127.0.0.1:%1").arg(m_server.serverPort()); }
+
+private:
+    QTcpServer m_server;
+    std::vector<std::unique_ptr<QTcpSocket>> m_fillers;
+    bool m_full = false;
+};
 
 class BaseServiceTest : public test::BackofficeFixture {
 protected:
@@ -113,6 +141,23 @@ TEST_F(BaseServiceTest, ReceiveTimeoutEndsTheCall) {
     EXPECT_FALSE(r.statusCode);
     ASSERT_TRUE(r.error);
     EXPECT_TRUE(r.error->startsWith("Yanıt zaman aşımı")) << r.error->toStdString();
+}
+
+TEST_F(BaseServiceTest, ConnectTimeoutEndsACallToAnAddressThatNeverAnswers) {
+    UnansweredListener listener;
+    ASSERT_TRUE(listener.isFull()) << "the kernel accepted every connection; nothing to time out against";
+    BaseService service = serviceAt(listener.baseUrl());
+    service.setTimeoutsForTesting(300ms, 300ms);
+    ::testing::internal::CaptureStderr();
+    // Without the connect time-out the call waits for the kernel to give up, minutes: awaitTask's bound fails
+    // it.
+    const RawResponse r =
+        test::awaitTask(service.post("op-Users/login", ordered_json::object(), false), 10000);
+    const std::string log = ::testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(r.statusCode);
+    EXPECT_FALSE(r.data);
+    EXPECT_EQ(r.error, QStringLiteral("Bağlantı zaman aşımı: sunucuya bağlanılamadı."));
+    EXPECT_NE(log.find("[BaseService] HTTP Error: Bağlantı zaman aşımı"), std::string::npos) << log;
 }
 
 TEST_F(BaseServiceTest, TokenGoesIntoHeaderAndBodyOnlyWhenStoredAndNotEmpty) {

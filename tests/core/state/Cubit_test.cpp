@@ -3,7 +3,9 @@
 #include "core/state/Cubit.h"
 #include "core/state/Delay.h"
 
+#include <QWidget>
 #include <gtest/gtest.h>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -21,26 +23,80 @@ class CounterCubit : public Cubit<Counter> {
 public:
     CounterCubit()
         : Cubit(Counter{}) {}
+    // A holder of plain values that drops repeats.
+    explicit CounterCubit(SkipRepeatedSnapshots skip)
+        : Cubit(Counter{}, skip) {}
     void set(int v) { publish(Counter{v}); }
 };
 
-TEST(Cubit, PublishesNewSnapshotsOnceAndStopsAfterClose) {
+TEST(Cubit, DeliversEverySnapshotInOrderUntilUnlistenedOrClosed) {
     CounterCubit cubit;
     std::vector<int> seen;
     const int id = cubit.listen([&](const Counter& c) { seen.push_back(c.value); });
 
     cubit.set(1);
-    cubit.set(1); // identical snapshot: not published again
+    cubit.set(1); // equal to the previous one: still an event for the readers
     cubit.set(2);
     cubit.unlisten(id);
     cubit.set(3);
-    EXPECT_EQ(seen, (std::vector<int>{1, 2}));
+    EXPECT_EQ(seen, (std::vector<int>{1, 1, 2}));
     EXPECT_EQ(cubit.state().value, 3);
 
     cubit.close();
     cubit.set(4);
     EXPECT_EQ(cubit.state().value, 3);
     EXPECT_TRUE(cubit.isClosed());
+}
+
+TEST(Cubit, AHolderThatSkipsRepeatsDropsOnlyUnchangedSnapshots) {
+    CounterCubit cubit(kSkipRepeatedSnapshots);
+    std::vector<int> seen;
+    cubit.listen([&](const Counter& c) { seen.push_back(c.value); });
+    cubit.set(0); // the first publish is delivered even when it equals the initial snapshot
+    cubit.set(0);
+    cubit.set(5);
+    cubit.set(5);
+    cubit.set(0);
+    EXPECT_EQ(seen, (std::vector<int>{0, 5, 0}));
+}
+
+TEST(Cubit, AnOwnedSubscriptionEndsWithItsOwner) {
+    CounterCubit cubit;
+    std::vector<std::string> seen;
+    auto* screen = new QWidget;
+    auto* dialog = new QObject;
+    cubit.listen(screen, [&seen](const Counter& c) { seen.push_back("s" + std::to_string(c.value)); });
+    const int dialogId =
+        cubit.listen(dialog, [&seen](const Counter& c) { seen.push_back("d" + std::to_string(c.value)); });
+
+    cubit.set(1);
+    delete screen;
+    cubit.set(2);
+    cubit.unlisten(dialogId); // ended early: the owner's later destruction has nothing left to end
+    delete dialog;
+    cubit.set(3);
+    EXPECT_EQ(seen, (std::vector<std::string>{"s1", "d1", "d2"}));
+}
+
+TEST(Cubit, AScreenReplacedDuringAPublishHearsNothingMore) {
+    CounterCubit cubit;
+    std::vector<std::string> seen;
+    // The gate subscribed first and swaps the screen synchronously when it hears 1.
+    QObject gate;
+    std::unique_ptr<QWidget> screen = std::make_unique<QWidget>();
+    cubit.listen(&gate, [&](const Counter& c) {
+        seen.push_back("gate" + std::to_string(c.value));
+        if (c.value == 1) {
+            screen.reset();
+        }
+    });
+    cubit.listen(screen.get(),
+                 [&seen](const Counter& c) { seen.push_back("screen" + std::to_string(c.value)); });
+
+    cubit.set(0);
+    cubit.set(1);
+    cubit.set(2);
+    EXPECT_EQ(seen, (std::vector<std::string>{"gate0", "screen0", "gate1", "gate2"}));
 }
 
 TEST(ManualScheduler, FiresDueTimersInOrderAndRepeatsPeriodicOnes) {

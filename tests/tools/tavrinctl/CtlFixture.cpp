@@ -6,6 +6,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <sqlite3.h>
 
 namespace tavrin::test {
 
@@ -71,6 +72,33 @@ CtlRun CtlFixture::ctl(const QStringList& args, int timeoutMs) {
     run.out = QString::fromUtf8(process.readAllStandardOutput());
     run.err = QString::fromUtf8(process.readAllStandardError());
     return run;
+}
+
+void CtlFixture::startUntil(QProcess& process, const QStringList& args, const QByteArray& text) {
+    process.setProcessEnvironment(environment());
+    process.start(TAVRIN_BIN_DIR "/tavrinctl", args);
+    process.setReadChannel(QProcess::StandardError); // waitForReadyRead follows this channel
+    ASSERT_TRUE(process.waitForStarted());
+    QByteArray seen;
+    while (!seen.contains(text)) {
+        ASSERT_TRUE(process.waitForReadyRead(60000)) << seen.toStdString();
+        seen += process.readAllStandardError();
+    }
+}
+
+QString CtlFixture::ask(const QString& path, const char* sql) {
+    sqlite3* db = nullptr;
+    QString answer;
+    if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* statement = nullptr;
+        if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) == SQLITE_OK &&
+            sqlite3_step(statement) == SQLITE_ROW) {
+            answer = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)));
+        }
+        sqlite3_finalize(statement);
+    }
+    sqlite3_close(db);
+    return answer;
 }
 
 } // namespace tavrin::test

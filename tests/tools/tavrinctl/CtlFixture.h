@@ -28,6 +28,11 @@ protected:
     QProcessEnvironment environment() const;
     CtlRun ctl(const QStringList& args, int timeoutMs = 60000);
     QString databasePath() const { return home.filePath("Documents/Tavrin/database/tavrin.db"); }
+    QString preferencesPath() const { return home.filePath(".local/share/Tavrin/preferences.json"); }
+    // Starts tavrinctl with `args` and waits until its standard error shows `text`.
+    void startUntil(QProcess& process, const QStringList& args, const QByteArray& text);
+    // One integer (or text) answer from the database file, read with a plain connection of our own.
+    static QString ask(const QString& path, const char* sql);
 
     QTemporaryDir home;
     QString apiUrl;

@@ -6,6 +6,8 @@
 #include "core/services/SyncService.h"
 
 #include <QDebug>
+#include <chrono>
+#include <stdexcept>
 
 namespace tavrin {
 
@@ -30,14 +32,27 @@ template <typename Record> QString failureText(const BaseResponseModel<Record>& 
     return reply.error.value_or(QString::fromUtf8(fallback));
 }
 
+// A run of another process stops at its next write once the stored session is gone; it may be waiting for
+// the server, whose replies may take up to 120 s.
+constexpr std::chrono::milliseconds kOtherRunWait = std::chrono::seconds(130);
+
+ResetOutcome failed(ResetOutcome outcome, ResetOutcome::Failure failure, const QString& message) {
+    qDebug().noquote() << QStringLiteral("[AuthCubit] resetUserAndData hata: ") + message;
+    outcome.failure = failure;
+    outcome.message = message;
+    return outcome;
+}
+
 } // namespace
 
 AuthCubit::AuthCubit()
     : AuthCubit(AuthService::instance(), CacheManager::instance(), DatabaseManager::instance(),
                 SyncService::instance()) {}
 
+// Its snapshots are plain values: choosing the same branch again or a repeated progress report is not a new
+// state, and the sign-in screen and tavrinctl redraw only on a change.
 AuthCubit::AuthCubit(AuthService& auth, CacheManager& cache, DatabaseManager& database, SyncService& sync)
-    : Cubit<AuthState>(AuthState())
+    : Cubit<AuthState>(AuthState(), kSkipRepeatedSnapshots)
     , m_auth(auth)
     , m_cache(cache)
     , m_database(database)
@@ -108,7 +123,7 @@ QCoro::Task<void> AuthCubit::confirmSelection() {
 
 QCoro::Task<void> AuthCubit::saveSelectionAndFinish(FirmalarModel company, std::optional<SubeModel> branch) {
     const auto branchId = branch ? branch->id() : std::nullopt;
-    const auto branchLabel = branch ? (branch->sube() ? branch->sube() : branch->name()) : std::nullopt;
+    const auto branchLabel = branch ? branch->label() : std::nullopt;
     auto saving = m_cache.saveFirmaAndSube(company.id(), company.name(), branchId, branchLabel);
     co_await saving;
     publish(state().copyWith({.status = AuthStatus::initialSetup,
@@ -136,44 +151,111 @@ QCoro::Task<void> AuthCubit::saveSelectionAndFinish(FirmalarModel company, std::
 }
 
 QCoro::Task<void> AuthCubit::logout() {
-    auto signingOut = m_auth.logout();
-    co_await signingOut;
+    auto stopping = m_sync.stopRuns();
+    co_await stopping;
+    try {
+        auto signingOut = m_auth.logout();
+        co_await signingOut;
+    } catch (...) {
+        m_sync.resumeRuns();
+        throw;
+    }
+    m_sync.resumeRuns();
     publish(AuthState::signedOut());
 }
 
 QCoro::Task<bool> AuthCubit::resetUserAndData(bool forceLocal) {
-    try {
-        if (!forceLocal) {
-            auto resetting = m_auth.resetUser();
-            const RawResponse reply = co_await resetting;
-            if (!isGoodStatus(reply.statusCode) || reply.error) {
-                qDebug().noquote() << QStringLiteral("[AuthCubit] resetUser API çağrısı başarısız: ") +
-                                          reply.error.value_or(QStringLiteral("null"));
-                co_return false;
-            }
-        }
-        auto wiping = wipeAndSignOut();
-        co_await wiping;
-        co_return true;
-    } catch (const std::exception& error) {
-        qDebug().noquote() << QStringLiteral("[AuthCubit] resetUserAndData hata: ") +
-                                  QString::fromUtf8(error.what());
-        if (!forceLocal) {
-            co_return false;
-        }
+    auto resetting = resetTerminal(forceLocal);
+    const ResetOutcome outcome = co_await resetting;
+    if (forceLocal && !outcome.wiped()) {
+        throw std::runtime_error(outcome.message.toStdString());
     }
-    // A forced reset tries the local wipe once more; an error now reaches the caller.
-    auto wiping = wipeAndSignOut();
-    co_await wiping;
-    co_return true;
+    co_return outcome.wiped();
 }
 
-QCoro::Task<void> AuthCubit::wipeAndSignOut() {
-    auto clearing = m_database.clearAllTables();
-    co_await clearing;
+QCoro::Task<ResetOutcome> AuthCubit::resetTerminal(bool forceLocal) {
+    ResetOutcome outcome;
+    if (!forceLocal) {
+        RawResponse reply;
+        try {
+            auto resetting = m_auth.resetUser();
+            reply = co_await resetting;
+        } catch (const std::exception& error) {
+            co_return failed(outcome, ResetOutcome::Failure::server,
+                             QStringLiteral("Sunucu sıfırlama servisine ulaşılamadı: ") +
+                                 QString::fromUtf8(error.what()));
+        }
+        if (!isGoodStatus(reply.statusCode) || reply.error) {
+            const QString reason = reply.error.value_or(QStringLiteral("null"));
+            qDebug().noquote() << QStringLiteral("[AuthCubit] resetUser API çağrısı başarısız: ") + reason;
+            outcome.failure = ResetOutcome::Failure::server;
+            outcome.message = QStringLiteral("Sunucu sıfırlamayı onaylamadı: ") + reason;
+            co_return outcome;
+        }
+        outcome.serverReset = true;
+    }
+    auto wiping = wipeAndSignOut(outcome);
+    ResetOutcome wiped = co_await wiping;
+    if (forceLocal && !wiped.wiped()) {
+        // A forced reset tries the local wipe once more.
+        auto again = wipeAndSignOut(outcome);
+        wiped = co_await again;
+    }
+    co_return wiped;
+}
+
+QCoro::Task<ResetOutcome> AuthCubit::wipeAndSignOut(ResetOutcome outcome) {
+    // No run may write after the wipe: ours is cancelled and awaited, and no new one starts meanwhile.
+    auto stopping = m_sync.stopRuns();
+    co_await stopping;
+    ResetOutcome result;
+    try {
+        auto wiping = wipeStopped(outcome);
+        result = co_await wiping;
+    } catch (...) {
+        m_sync.resumeRuns();
+        throw;
+    }
+    m_sync.resumeRuns();
+    co_return result;
+}
+
+QCoro::Task<ResetOutcome> AuthCubit::wipeStopped(ResetOutcome outcome) {
+    SyncRunLock::Outcome lock = m_sync.tryLockOutOtherProcesses();
+    if (lock == SyncRunLock::Outcome::heldElsewhere) {
+        // Another process is synchronizing: with the session gone from the stored preferences it stops at its
+        // next write, and its lock comes free.
+        auto ending = m_cache.clearSession();
+        co_await ending;
+        auto locking = m_sync.lockOutOtherProcesses(kOtherRunWait);
+        lock = co_await locking;
+    }
+    if (lock != SyncRunLock::Outcome::locked) {
+        if (!m_cache.isLoggedIn()) {
+            publish(AuthState::signedOut()); // the session is gone all the same
+        }
+        co_return failed(outcome, ResetOutcome::Failure::otherProcess,
+                         QStringLiteral("Başka bir uygulamadaki senkronizasyon durdurulamadı; yerel veriler "
+                                        "silinmedi."));
+    }
+    try {
+        auto clearing = m_database.clearAllTables();
+        co_await clearing;
+    } catch (const std::exception& error) {
+        co_return failed(outcome, ResetOutcome::Failure::database,
+                         QStringLiteral("Yerel veritabanı temizlenemedi: ") +
+                             QString::fromUtf8(error.what()));
+    }
     auto deleting = m_cache.deleteAll();
-    co_await deleting;
+    const bool removed = co_await deleting;
+    // The session is gone from memory either way, so the terminal is signed out.
     publish(AuthState::signedOut());
+    if (!removed) {
+        co_return failed(outcome, ResetOutcome::Failure::preferences,
+                         QStringLiteral("Yerel veritabanı temizlendi, ancak ayarlar ve oturum bilgileri "
+                                        "silinemedi."));
+    }
+    co_return outcome;
 }
 
 } // namespace tavrin

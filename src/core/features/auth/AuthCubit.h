@@ -13,6 +13,15 @@ class CacheManager;
 class DatabaseManager;
 class SyncService;
 
+// What a terminal reset did. `failure` names the part that did not happen; `message` says it in Turkish.
+struct ResetOutcome {
+    enum class Failure { none, server, otherProcess, database, preferences };
+    Failure failure = Failure::none;
+    bool serverReset = false; // the server confirmed the reset of the user (not asked in a local reset)
+    QString message;
+    bool wiped() const { return failure == Failure::none; }
+};
+
 // Takes the terminal from not signed in to ready for price checks: the stored session, sign-in, company and
 // branch choice, the first full download, sign-out and the terminal reset. Failures end in status error
 // with a Turkish message, never in an exception.
@@ -27,15 +36,20 @@ public:
     void selectFirma(FirmalarModel company);
     void selectSube(SubeModel branch);
     QCoro::Task<void> confirmSelection();
-    // Forgets the session; the remembered credentials stay.
+    // Forgets the session; the remembered credentials stay. A synchronization under way stops first.
     QCoro::Task<void> logout();
     // True when the terminal was wiped. Without forceLocal the server must agree first; with it the local
-    // wipe happens even when the server call fails.
+    // wipe happens even when the server call fails, and a wipe that fails twice throws its message.
     QCoro::Task<bool> resetUserAndData(bool forceLocal = false);
+    // The same reset, saying which part failed instead of throwing.
+    QCoro::Task<ResetOutcome> resetTerminal(bool forceLocal = false);
 
 private:
     QCoro::Task<void> saveSelectionAndFinish(FirmalarModel company, std::optional<SubeModel> branch);
-    QCoro::Task<void> wipeAndSignOut();
+    // Stops every synchronization (also one of another process on the same files), empties the database
+    // and the preferences and signs out; `outcome` gains the failure, if any.
+    QCoro::Task<ResetOutcome> wipeAndSignOut(ResetOutcome outcome);
+    QCoro::Task<ResetOutcome> wipeStopped(ResetOutcome outcome);
     void publishError(const QString& message);
 
     AuthService& m_auth;

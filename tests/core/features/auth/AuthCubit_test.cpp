@@ -10,6 +10,7 @@
 #include "core/services/BaseService.h"
 #include "core/services/SyncService.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTcpServer>
 #include <QTemporaryDir>
@@ -90,6 +91,18 @@ TEST_F(AuthCubitTest, CopyWithAlwaysTakesTheErrorMessageAndKeepsTheRest) {
     EXPECT_EQ(AuthState::signedOut().status(), AuthStatus::unauthenticated);
 }
 
+TEST_F(AuthCubitTest, ATransitionThatChangesNothingIsNotPublishedAgain) {
+    useServerAt(QStringLiteral("http://127.0.0.1:9"));
+    const SubeModel branch(1, "A", {});
+    cubit->selectSube(branch);
+    cubit->selectSube(branch);
+    cubit->checkAuthStatus();
+    cubit->checkAuthStatus();
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0].selectedSube(), branch);
+    EXPECT_EQ(seen[1].status(), AuthStatus::unauthenticated);
+}
+
 TEST_F(AuthCubitTest, StoredSessionDecidesTheStartingStatus) {
     startServer({1});
     cubit->checkAuthStatus();
@@ -162,6 +175,17 @@ TEST_F(AuthCubitTest, FailuresEndInErrorWithTheirMessage) {
     EXPECT_EQ(cubit->state().status(), AuthStatus::error);
     EXPECT_EQ(cubit->state().errorMessage(), "Kullanıcı adı veya şifre hatalı.");
 
+    // A refused pre-login reaches the operator with the server's own message.
+    FaultRule preLoginRefused;
+    preLoginRefused.path = "op-Users/prelogin";
+    preLoginRefused.action = FaultAction::Status;
+    preLoginRefused.status = 403;
+    preLoginRefused.body = R"({"message":"Bu cihazdan giriş yetkiniz yok."})";
+    server->state().faults.add(preLoginRefused);
+    awaitTask(cubit->login("demo", "demo1234"));
+    EXPECT_EQ(cubit->state().status(), AuthStatus::error);
+    EXPECT_EQ(cubit->state().errorMessage(), "Bu cihazdan giriş yetkiniz yok.");
+
     FaultRule refused;
     refused.path = "op-Product/listProduct";
     refused.action = FaultAction::Status;
@@ -227,6 +251,29 @@ TEST_F(AuthCubitTest, ServerResetWipesAndLogoutKeepsTheCredentials) {
     EXPECT_EQ(productCount(), 0);
     EXPECT_FALSE(cache->getSavedUsername());
     EXPECT_EQ(cubit->state().status(), AuthStatus::unauthenticated);
+}
+
+TEST_F(AuthCubitTest, ResetWhosePreferencesStayOnDiskSaysSo) {
+    startServer({1});
+    awaitTask(cubit->login("demo", "demo1234"), 60000);
+    ASSERT_EQ(cubit->state().status(), AuthStatus::authenticated);
+    // A preferences path that cannot be removed (a folder in its place, which stops root as well).
+    ASSERT_TRUE(QFile::remove(home.filePath("prefs/preferences.json")));
+    ASSERT_TRUE(QDir().mkpath(home.filePath("prefs/preferences.json/in-the-way")));
+
+    ::testing::internal::CaptureStderr();
+    const ResetOutcome outcome = awaitTask(cubit->resetTerminal());
+    EXPECT_THROW(awaitTask(cubit->resetUserAndData(true)), std::runtime_error) << "never claims success";
+    const std::string log = ::testing::internal::GetCapturedStderr();
+
+    EXPECT_FALSE(outcome.wiped());
+    EXPECT_EQ(outcome.failure, ResetOutcome::Failure::preferences);
+    EXPECT_TRUE(outcome.serverReset);
+    EXPECT_EQ(outcome.message, "Yerel veritabanı temizlendi, ancak ayarlar ve oturum bilgileri silinemedi.");
+    EXPECT_NE(log.find("[AuthCubit] resetUserAndData hata: Yerel veritabanı temizlendi, ancak"),
+              std::string::npos)
+        << log;
+    EXPECT_EQ(productCount(), 0);
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "AwaitTask.h"
 #include "SyncFixture.h"
+#include "core/services/SyncRunGuard.h"
+#include "core/services/SyncStore.h"
 
 namespace tavrin::test {
 namespace {
@@ -171,6 +173,44 @@ TEST_F(ChangeProcessingTest, UnreachableProductListStillAcknowledgesAndMarks) {
     ASSERT_EQ(acks.size(), 1u);
     EXPECT_EQ(acks[0]["other_ids"], nlohmann::ordered_json::array({11}));
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM sys_sync WHERE is_used = '1'"), 1);
+}
+
+TEST_F(ChangeProcessingTest, ProductRecordWithoutAlternateUnitsRemovesTheStoredOnes) {
+    const qint64 product = scalar("SELECT i.vexa_id FROM sys_items i JOIN sys_items_altbirimler a "
+                                  "ON a.item_id = i.id LIMIT 1");
+    ASSERT_GT(product, 0);
+    server.state().products.upsert(nlohmann::ordered_json{{"id", product}, {"altbirim", nullptr}}, 1);
+    addChange(static_cast<int>(product), "Stok", "Kart", "update");
+    ASSERT_TRUE(runSync().success);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM sys_items_altbirimler a JOIN sys_items i ON "
+                                    "a.item_id = i.id WHERE i.vexa_id = %1")
+                         .arg(product)),
+              0);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM sys_items WHERE vexa_id = %1").arg(product)), 1);
+}
+
+TEST_F(ChangeProcessingTest, ChangeLogEntriesSentAgainStayUsed) {
+    // More entries than one unit of writing holds, so the slices meet too.
+    std::vector<Row> entries;
+    std::vector<qint64> ids;
+    for (qint64 id = 1; id <= 600; ++id) {
+        entries.push_back({{"vexa_id", id},
+                           {"firmaid", QString("1")},
+                           {"modul", QString("Cari")},
+                           {"tip", QString("Kart")},
+                           {"tur", QString("update")},
+                           {"is_entegrated", QString("0")}});
+        ids.push_back(id);
+    }
+    SyncRunGuard guard(*cache);
+    guard.begin(SyncSession{1, 1, cache->getToken(), cache->getUserId()});
+    SyncStore store(*db, guard);
+    awaitTask(store.saveChangeEntries(entries));
+    awaitTask(store.markAsUsed(ids));
+    awaitTask(store.saveChangeEntries(entries)); // the server lists them again
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM sys_sync"), 600);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM sys_sync WHERE is_used = '1'"), 600);
+    guard.end();
 }
 
 } // namespace

@@ -116,6 +116,12 @@ TEST_F(FullDownloadTest, RefusedLaterPageKeepsWhatCameBefore) {
     EXPECT_EQ(result, (SyncResult{true, "200 ürün başarıyla indirildi."}));
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM sys_items"), 200);
     EXPECT_TRUE(cache->getLastSyncTime());
+
+    // The download did not reach its last page: the next plain run downloads everything again rather than
+    // reading the change log over a cut catalogue, and once it finishes, runs are incremental again.
+    EXPECT_EQ(runSync(), (SyncResult{true, "400 ürün başarıyla indirildi."}));
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM sys_items"), 400);
+    EXPECT_EQ(runSync(), (SyncResult{true, "Verileriniz güncel. Yeni değişiklik bulunamadı."}));
 }
 
 TEST_F(FullDownloadTest, UnreadableProductFailsTheRunWithoutWritingItsPage) {

@@ -1,0 +1,21 @@
+#include "app/features/scanner/view/widgets/InfoBadge.h"
+
+#include "app/features/scanner/view/widgets/ScannerStyle.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+
+namespace tavrin {
+
+InfoBadge::InfoBadge(char16_t icon, const QString& text, const QColor& color, QWidget* parent)
+    : Card(SurfaceShape{ScannerStyle::faded(color, 0.2), 8, 1, ScannerStyle::faded(color, 0.4), 0}, parent)
+    , m_text(text) {
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(10, 6, 10, 6);
+    row->setSpacing(6);
+    row->addWidget(ScannerStyle::iconLabel(icon, 14, color));
+    row->addWidget(ScannerStyle::label(text, {12, QFont::DemiBold, scannerColors::dark}));
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+}
+
+} // namespace tavrin

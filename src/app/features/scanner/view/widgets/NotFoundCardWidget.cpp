@@ -1,0 +1,86 @@
+#include "app/features/scanner/view/widgets/NotFoundCardWidget.h"
+
+#include "app/features/scanner/view/widgets/ScannerStyle.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace tavrin {
+
+namespace {
+
+QWidget* sadFaceCircle() {
+    auto* circle = new Card(SurfaceShape{ScannerStyle::faded(scannerColors::red, 0.15), 36, 1,
+                                         ScannerStyle::faded(scannerColors::red, 0.30), 0});
+    circle->setFixedSize(72, 72);
+    auto* layout = new QVBoxLayout(circle);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(ScannerStyle::iconLabel(scannerIcons::sadFace, 44, scannerColors::red), 0,
+                      Qt::AlignCenter);
+    return circle;
+}
+
+QWidget* barcodeChip(const QString& barcode) {
+    auto* chip = new Card(SurfaceShape{scannerColors::lightFill, 10, 1, scannerColors::border, 0});
+    chip->setObjectName(QStringLiteral("notFoundBarcode"));
+    auto* layout = new QVBoxLayout(chip);
+    layout->setContentsMargins(16, 8, 16, 8);
+    auto* text = new QLabel(barcode);
+    text->setObjectName(QStringLiteral("notFoundBarcodeText"));
+    text->setFont(ScannerStyle::monospace(16, QFont::Bold));
+    ScannerStyle::setTextColor(text, scannerColors::amber);
+    layout->addWidget(text);
+    return chip;
+}
+
+} // namespace
+
+NotFoundCardWidget::NotFoundCardWidget(std::optional<QString> barcode, std::function<void()> onRetry,
+                                       QWidget* parent)
+    : Card(SurfaceShape{Qt::white, 28, 1.5, scannerColors::border, 0}, parent) {
+    setObjectName(QStringLiteral("notFoundCard"));
+    setMaximumWidth(kMaxWidth);
+    ScannerStyle::addCardShadow(this, 28);
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(32, 32, 32, 32);
+    column->setSpacing(0);
+    column->addWidget(sadFaceCircle(), 0, Qt::AlignHCenter);
+    column->addSpacing(20);
+    column->addWidget(
+        ScannerStyle::label(QStringLiteral("Ürün Bulunamadı"), {24, QFont::ExtraBold, scannerColors::dark}),
+        0, Qt::AlignHCenter);
+    column->addSpacing(8);
+    if (barcode && !barcode->isEmpty()) {
+        column->addWidget(barcodeChip(*barcode), 0, Qt::AlignHCenter);
+        column->addSpacing(12);
+    }
+    auto* explanation = new QLabel(
+        QStringLiteral("<p style=\"line-height:140%;\">Bu barkoda ait ürün sistemde kayıtlı değil veya henüz "
+                       "senkronize edilmemiş olabilir.</p>"));
+    explanation->setObjectName(QStringLiteral("notFoundExplanation"));
+    explanation->setTextFormat(Qt::RichText);
+    explanation->setWordWrap(true);
+    explanation->setAlignment(Qt::AlignHCenter);
+    explanation->setFont(TextStyle{14, QFont::Normal, scannerColors::slate}.font());
+    ScannerStyle::setTextColor(explanation, scannerColors::slate);
+    column->addWidget(explanation);
+    column->addSpacing(24);
+
+    auto* retry = ScannerStyle::button(
+        QStringLiteral("retryButton"), QStringLiteral("Tekrar Dene"), scannerIcons::arrowBack, Qt::white,
+        QStringLiteral("QPushButton { background: %1; color: white; border: none; border-radius: 16px;"
+                       " padding: 14px 28px; font-size: 16px; font-weight: 700; }"
+                       "QPushButton:pressed { background: %2; }")
+            .arg(ScannerStyle::css(scannerColors::accent),
+                 ScannerStyle::css(scannerColors::accent.darker(115))),
+        std::move(onRetry));
+    column->addWidget(retry, 0, Qt::AlignHCenter);
+}
+
+QSize NotFoundCardWidget::sizeHint() const {
+    return {kMaxWidth, heightForWidth(kMaxWidth)};
+}
+
+} // namespace tavrin

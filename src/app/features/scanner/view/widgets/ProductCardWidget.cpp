@@ -1,0 +1,226 @@
+#include "app/features/scanner/view/widgets/ProductCardWidget.h"
+
+#include "app/features/scanner/view/widgets/CountdownBar.h"
+#include "app/features/scanner/view/widgets/ElidedTextLabel.h"
+#include "app/features/scanner/view/widgets/FlowLayout.h"
+#include "app/features/scanner/view/widgets/InfoBadge.h"
+#include "app/features/scanner/view/widgets/PictureFrame.h"
+#include "app/features/scanner/view/widgets/ScannerStyle.h"
+#include "core/services/ProductImageLoader.h"
+
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace tavrin {
+
+namespace {
+
+constexpr qreal kCornerRadius = 28;
+constexpr qreal kBorder = 1.5;
+constexpr int kWideSide = 200;
+constexpr int kNarrowSide = 180;
+
+const SurfaceShape& cardShape() {
+    static const SurfaceShape shape{Qt::white, kCornerRadius, kBorder, scannerColors::border, 0};
+    return shape;
+}
+
+} // namespace
+
+ProductCardWidget::ProductCardWidget(ProductLookupResult product, int countdownRemaining, int totalTimeout,
+                                     std::function<void()> onReset, QWidget* parent)
+    : ProductCardWidget(std::move(product), countdownRemaining, totalTimeout, std::move(onReset),
+                        ProductImageLoader::instance(), parent) {}
+
+ProductCardWidget::ProductCardWidget(ProductLookupResult product, int countdownRemaining, int totalTimeout,
+                                     std::function<void()> onReset, ProductImageLoader& loader,
+                                     QWidget* parent)
+    : Card(cardShape(), parent)
+    , m_product(std::move(product)) {
+    setObjectName(QStringLiteral("productCard"));
+    setMaximumWidth(kMaxWidth);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    ScannerStyle::addCardShadow(this, kCornerRadius);
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0); // the card's own margins keep its border clear
+    column->setSpacing(0);
+    m_bar = new CountdownBar(kCornerRadius - kBorder, this);
+    m_bar->setObjectName(QStringLiteral("countdownBar"));
+    column->addWidget(m_bar);
+
+    auto* inner = new QVBoxLayout;
+    inner->setContentsMargins(kInnerMargin, kInnerMargin, kInnerMargin, kInnerMargin + 5);
+    inner->setSpacing(0);
+    column->addLayout(inner);
+    inner->addWidget(buildHeaderRow(std::move(onReset)));
+    inner->addSpacing(8);
+
+    m_picture = new PictureFrame(loader);
+    m_body = new QBoxLayout(QBoxLayout::LeftToRight);
+    m_body->setSpacing(28);
+    m_body->addWidget(m_picture, 0, Qt::AlignTop | Qt::AlignLeft);
+    m_body->addWidget(buildDetails(), 1, Qt::AlignTop);
+    inner->addLayout(m_body);
+
+    if (!m_product.altBirimler().empty()) {
+        inner->addSpacing(20);
+        auto* divider = new QFrame;
+        divider->setObjectName(QStringLiteral("altUnitsDivider"));
+        divider->setFixedHeight(1);
+        divider->setStyleSheet(
+            QStringLiteral("background: %1;").arg(ScannerStyle::css(scannerColors::border)));
+        inner->addWidget(divider);
+        inner->addSpacing(12);
+        inner->addWidget(buildAltUnits());
+    }
+
+    setCountdown(countdownRemaining, totalTimeout);
+    m_picture->showPicture(m_product.imageUrl());
+}
+
+QWidget* ProductCardWidget::buildHeaderRow(std::function<void()> onReset) {
+    auto* row = new QWidget;
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_countdownText = ScannerStyle::label({}, {22, QFont::Normal, scannerColors::grey});
+    m_countdownText->setObjectName(QStringLiteral("countdownText"));
+    layout->addWidget(m_countdownText);
+    layout->addStretch();
+
+    auto* button = ScannerStyle::button(
+        QStringLiteral("newScanButton"), QStringLiteral("Yeni Okutma"), scannerIcons::refresh,
+        scannerColors::accent,
+        QStringLiteral("QPushButton { background: transparent; border: none; color: %1; font-size: 15px;"
+                       " font-weight: 700; padding: 8px 12px; border-radius: 12px; }"
+                       "QPushButton:pressed { background: %2; }")
+            .arg(ScannerStyle::css(scannerColors::accent),
+                 ScannerStyle::css(ScannerStyle::faded(scannerColors::accent, 0.12))),
+        std::move(onReset));
+    layout->addWidget(button);
+    return row;
+}
+
+QWidget* ProductCardWidget::buildDetails() {
+    auto* details = new QWidget;
+    auto* column = new QVBoxLayout(details);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    auto* name = new ElidedTextLabel(m_product.name(), 2);
+    name->setObjectName(QStringLiteral("productName"));
+    name->setFont(TextStyle{24, QFont::Bold, scannerColors::dark}.font());
+    name->setColor(scannerColors::dark);
+    column->addWidget(name);
+    column->addSpacing(12);
+
+    auto* badges = new QWidget;
+    auto* flow = new FlowLayout(8, 8, badges);
+    auto* barcode = new InfoBadge(scannerIcons::qrCode, m_product.barkod(), scannerColors::indigo);
+    barcode->setObjectName(QStringLiteral("barcodeBadge"));
+    flow->addWidget(barcode);
+    if (!m_product.unit().isEmpty()) {
+        auto* unit = new InfoBadge(scannerIcons::scale, QStringLiteral("Birim: ") + m_product.unit(),
+                                   scannerColors::amber);
+        unit->setObjectName(QStringLiteral("unitBadge"));
+        flow->addWidget(unit);
+    }
+    column->addWidget(badges);
+    column->addSpacing(20);
+    column->addWidget(buildPriceBox(), 0, Qt::AlignLeft);
+    return details;
+}
+
+QWidget* ProductCardWidget::buildPriceBox() {
+    auto* box = new Card(SurfaceShape{ScannerStyle::faded(scannerColors::green, 0.10), 18, 1.5,
+                                      ScannerStyle::faded(scannerColors::green, 0.35), 0});
+    box->setObjectName(QStringLiteral("priceBox"));
+    auto* row = new QHBoxLayout(box);
+    row->setContentsMargins(18, 12, 22, 12);
+    row->setSpacing(14);
+    auto* tag = new QLabel(QStringLiteral("FİYAT"));
+    tag->setStyleSheet(QStringLiteral("QLabel { background: %1; color: white; border-radius: 8px;"
+                                      " padding: 4px 10px; font-size: 12px; font-weight: 800; }")
+                           .arg(ScannerStyle::css(scannerColors::green)));
+    row->addWidget(tag, 0, Qt::AlignVCenter);
+    auto* price = ScannerStyle::label(m_product.formattedPrice(), {36, QFont::Black, scannerColors::green});
+    price->setObjectName(QStringLiteral("productPrice"));
+    row->addWidget(price, 0, Qt::AlignVCenter);
+    return box;
+}
+
+QString ProductCardWidget::altUnitPrice(const AltBirimDisplayInfo& unit) {
+    return QString::number(unit.price(), 'f', 2) + QLatin1Char(' ') + unit.currency();
+}
+
+QWidget* ProductCardWidget::buildAltUnits() {
+    auto* section = new QWidget;
+    section->setObjectName(QStringLiteral("altUnitsSection"));
+    auto* column = new QVBoxLayout(section);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(8);
+    column->addWidget(ScannerStyle::label(QStringLiteral("DİĞER BİRİMLER / PAKET FİYATLARI"),
+                                          {12, QFont::Bold, scannerColors::grey}));
+    auto* chips = new QWidget;
+    auto* flow = new FlowLayout(12, 8, chips);
+    // Plain labels on a rounded plate: a row of them lays out much faster than rich text.
+    const SurfaceShape plate{scannerColors::lightFill, 12, 1, scannerColors::border, 0};
+    for (const AltBirimDisplayInfo& unit : m_product.altBirimler()) {
+        auto* chip = new Card(plate);
+        chip->setObjectName(QStringLiteral("altUnitChip"));
+        chip->setAccessibleName(unit.altBirim() + QStringLiteral(": ") + altUnitPrice(unit));
+        auto* row = new QHBoxLayout(chip);
+        row->setContentsMargins(14, 8, 14, 8);
+        row->setSpacing(0);
+        row->addWidget(ScannerStyle::label(unit.altBirim() + QStringLiteral(": "),
+                                           {13, QFont::Normal, scannerColors::slate}),
+                       0, Qt::AlignBaseline);
+        row->addWidget(ScannerStyle::label(altUnitPrice(unit), {14, QFont::Bold, scannerColors::accent}), 0,
+                       Qt::AlignBaseline);
+        chip->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+        flow->addWidget(chip);
+    }
+    column->addWidget(chips);
+    return section;
+}
+
+QString ProductCardWidget::countdownText(int remaining, int total) {
+    return total > 0 ? QStringLiteral("(%1 sn)").arg(remaining) : QString();
+}
+
+void ProductCardWidget::setCountdown(int remaining, int total) {
+    m_bar->setVisible(total > 0);
+    m_bar->setCountdown(remaining, total);
+    m_countdownText->setText(countdownText(remaining, total));
+}
+
+QSize ProductCardWidget::sizeHint() const {
+    return {kMaxWidth, heightForWidth(kMaxWidth)};
+}
+
+void ProductCardWidget::paintEvent(QPaintEvent* event) {
+    Card::paintEvent(event);
+    QPainter painter(this);
+    PictureFrame::paintShadow(painter, m_picture->geometry());
+}
+
+void ProductCardWidget::resizeEvent(QResizeEvent* event) {
+    Card::resizeEvent(event);
+    applyLayoutFor(width() - 2 * qCeil(kBorder) - 2 * kInnerMargin);
+}
+
+void ProductCardWidget::applyLayoutFor(int innerWidth) {
+    const bool wide = innerWidth >= kWideFrom;
+    if (wide == m_wide && m_picture->width() == (wide ? kWideSide : kNarrowSide)) {
+        return;
+    }
+    m_wide = wide;
+    m_body->setDirection(wide ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
+    m_body->setSpacing(wide ? 28 : 20);
+    m_picture->setSide(wide ? kWideSide : kNarrowSide);
+    m_body->setAlignment(m_picture, wide ? (Qt::AlignTop | Qt::AlignLeft) : Qt::AlignHCenter);
+}
+
+} // namespace tavrin

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "app/widgets/Card.h"
+#include "core/models/ProductLookupResult.h"
+
+#include <functional>
+
+class QBoxLayout;
+class QLabel;
+
+namespace tavrin {
+
+class CountdownBar;
+class PictureFrame;
+class ProductImageLoader;
+
+// The card of a found product: countdown bar and text, "Yeni Okutma", picture, name, badges, price and the
+// alternate units. Picture beside the details from 600 of inner width, above them below that. The countdown
+// changes in place, so the card is kept while one product counts down.
+class ProductCardWidget final : public Card {
+    Q_OBJECT
+public:
+    static constexpr int kMaxWidth = 820;
+    static constexpr int kWideFrom = 600; // inner width from which picture and details sit side by side
+    static constexpr int kInnerMargin = 15;
+
+    ProductCardWidget(ProductLookupResult product, int countdownRemaining, int totalTimeout,
+                      std::function<void()> onReset, QWidget* parent = nullptr);
+    ProductCardWidget(ProductLookupResult product, int countdownRemaining, int totalTimeout,
+                      std::function<void()> onReset, ProductImageLoader& loader, QWidget* parent = nullptr);
+
+    void setCountdown(int remaining, int total);
+    const ProductLookupResult& product() const { return m_product; }
+    bool isWideLayout() const { return m_wide; }
+    // As wide as allowed: a layout that centres the card gives it up to 820.
+    QSize sizeHint() const override;
+
+    // "(3 sn)"; empty without a countdown.
+    static QString countdownText(int remaining, int total);
+    // The price with exactly two decimals, a space and the currency as stored (chips show the code).
+    static QString altUnitPrice(const AltBirimDisplayInfo& unit);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QWidget* buildHeaderRow(std::function<void()> onReset);
+    QWidget* buildDetails();
+    QWidget* buildPriceBox();
+    QWidget* buildAltUnits();
+    void applyLayoutFor(int innerWidth);
+
+    ProductLookupResult m_product;
+    CountdownBar* m_bar = nullptr;
+    QLabel* m_countdownText = nullptr;
+    PictureFrame* m_picture = nullptr;
+    QBoxLayout* m_body = nullptr;
+    bool m_wide = true;
+};
+
+} // namespace tavrin

@@ -1,0 +1,88 @@
+#include "app/features/scanner/view/widgets/ScannerStyle.h"
+
+#include "app/features/scanner/view/widgets/CardShadowEffect.h"
+#include "app/widgets/MaterialIcon.h"
+
+#include <QFontDatabase>
+#include <QLabel>
+#include <QPainter>
+#include <QPixmap>
+#include <QPushButton>
+
+namespace tavrin {
+
+QColor ScannerStyle::faded(const QColor& color, qreal opacity) {
+    QColor c = color;
+    c.setAlphaF(static_cast<float>(opacity));
+    return c;
+}
+
+QString ScannerStyle::css(const QColor& c) {
+    return QStringLiteral("rgba(%1,%2,%3,%4)").arg(c.red()).arg(c.green()).arg(c.blue()).arg(c.alpha());
+}
+
+QLabel* ScannerStyle::label(const QString& text, const TextStyle& style, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    label->setFont(style.font());
+    setTextColor(label, style.color);
+    return label;
+}
+
+QLabel* ScannerStyle::iconLabel(char16_t codePoint, int pixelSize, const QColor& color, QWidget* parent) {
+    auto* label = new QLabel(MaterialIcon::text(codePoint), parent);
+    label->setFont(MaterialIcon::font(pixelSize));
+    label->setFixedSize(pixelSize, pixelSize);
+    label->setAlignment(Qt::AlignCenter);
+    setTextColor(label, color);
+    return label;
+}
+
+QIcon ScannerStyle::glyphIcon(char16_t codePoint, int pixelSize, const QColor& color) {
+    const qreal scale = 2.0; // sharp on high-density screens
+    QPixmap pixmap(QSize(pixelSize, pixelSize) * scale);
+    pixmap.setDevicePixelRatio(scale);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setFont(MaterialIcon::font(pixelSize));
+    painter.setPen(color);
+    painter.drawText(QRect(0, 0, pixelSize, pixelSize), Qt::AlignCenter, MaterialIcon::text(codePoint));
+    painter.end();
+    return QIcon(pixmap);
+}
+
+QFont ScannerStyle::monospace(int pixelSize, int weight) {
+    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    font.setPixelSize(pixelSize);
+    font.setWeight(static_cast<QFont::Weight>(weight));
+    return font;
+}
+
+QPushButton* ScannerStyle::button(const QString& objectName, const QString& text, char16_t icon,
+                                  const QColor& iconColor, const QString& styleSheet,
+                                  std::function<void()> onClick) {
+    constexpr int kIconSize = 20;
+    auto* button = new QPushButton(text);
+    button->setObjectName(objectName);
+    button->setIcon(glyphIcon(icon, kIconSize, iconColor));
+    button->setIconSize(QSize(kIconSize, kIconSize));
+    button->setCursor(Qt::PointingHandCursor);
+    button->setStyleSheet(styleSheet);
+    QObject::connect(button, &QPushButton::clicked, button, [onClick = std::move(onClick)] {
+        if (onClick) {
+            onClick();
+        }
+    });
+    return button;
+}
+
+void ScannerStyle::setTextColor(QWidget* widget, const QColor& color) {
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::WindowText, color);
+    widget->setPalette(palette);
+}
+
+void ScannerStyle::addCardShadow(QWidget* widget, qreal cornerRadius) {
+    widget->setGraphicsEffect(new CardShadowEffect(cornerRadius, 0.07, 8, 24, widget));
+}
+
+} // namespace tavrin

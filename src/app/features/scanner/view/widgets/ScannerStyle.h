@@ -1,0 +1,62 @@
+#pragma once
+
+// Colours, fonts and small builders shared by the price-check panels.
+
+#include "app/theme/ThemeData.h"
+
+#include <QColor>
+#include <QIcon>
+#include <QString>
+#include <functional>
+
+class QLabel;
+class QPushButton;
+class QWidget;
+
+namespace tavrin {
+
+namespace scannerColors {
+inline const QColor accent{0xFF0284C7};
+inline const QColor dark{0xFF0F172A};
+inline const QColor slate{0xFF475569};
+inline const QColor grey{0xFF94A3B8};
+inline const QColor border{0xFFE2E8F0};
+inline const QColor lightFill{0xFFF8FAFC};
+inline const QColor red{0xFFEF4444};
+inline const QColor indigo{0xFF4F46E5};
+inline const QColor amber{0xFFD97706};
+inline const QColor green{0xFF059669};
+} // namespace scannerColors
+
+namespace scannerIcons {
+inline constexpr char16_t barcodeReader = 0xf206; // qr_code_scanner
+inline constexpr char16_t qrCode = 0xef6b;
+inline constexpr char16_t scale = 0xeb5f;
+inline constexpr char16_t sadFace = 0xe811;
+inline constexpr char16_t refresh = 0xe5d5;
+inline constexpr char16_t camera = 0xe3b0;
+inline constexpr char16_t box = 0xe1a1; // inventory_2
+inline constexpr char16_t arrowBack = 0xe5c4;
+} // namespace scannerIcons
+
+class ScannerStyle {
+public:
+    // The colour with its alpha replaced by `opacity` (0..1).
+    static QColor faded(const QColor& color, qreal opacity);
+    static QString css(const QColor& color); // rgba(...) for style sheets
+
+    static QLabel* label(const QString& text, const TextStyle& style, QWidget* parent = nullptr);
+    static QLabel* iconLabel(char16_t codePoint, int pixelSize, const QColor& color,
+                             QWidget* parent = nullptr);
+    static QIcon glyphIcon(char16_t codePoint, int pixelSize, const QColor& color);
+    static QFont monospace(int pixelSize, int weight);
+    // A push button with a glyph icon before its text, styled by `styleSheet`; a missing action does nothing.
+    static QPushButton* button(const QString& objectName, const QString& text, char16_t icon,
+                               const QColor& iconColor, const QString& styleSheet,
+                               std::function<void()> onClick);
+    static void setTextColor(QWidget* widget, const QColor& color);
+    // The soft shadow under the price-check cards (cards with rounded corners of `cornerRadius`).
+    static void addCardShadow(QWidget* widget, qreal cornerRadius);
+};
+
+} // namespace tavrin

@@ -1,0 +1,195 @@
+#include "core/features/scanner/ScannerCubit.h"
+
+#include "core/cache/CacheManager.h"
+#include "core/database/DatabaseManager.h"
+#include "core/services/SyncService.h"
+#include "core/utils/SoundUtil.h"
+
+#include <QDebug>
+#include <exception>
+
+namespace tavrin {
+
+namespace {
+const char* const kDefaultStoreName = "Mağaza";
+
+void logLine(const QString& text) {
+    qDebug().noquote() << QStringLiteral("[ScannerCubit] ") + text;
+}
+} // namespace
+
+ScannerCubit::ScannerCubit()
+    : ScannerCubit(DatabaseManager::instance(), CacheManager::instance(), SyncService::instance(),
+                   Scheduler::instance()) {}
+
+ScannerCubit::ScannerCubit(DatabaseManager& database, CacheManager& cache, SyncService& sync,
+                           Scheduler& scheduler)
+    : Cubit<ScannerState>(ScannerState())
+    , m_database(database)
+    , m_cache(cache)
+    , m_sync(sync)
+    , m_scheduler(scheduler) {}
+
+ScannerCubit::~ScannerCubit() {
+    if (!isClosed()) {
+        close();
+    }
+    *m_alive = false;
+}
+
+void ScannerCubit::close() {
+    cancelDisplayTimer();
+    m_sync.stopPeriodicSync();
+    Cubit<ScannerState>::close();
+}
+
+QCoro::Task<ScannerCubit::SyncFigures> ScannerCubit::readSyncFigures() {
+    SyncFigures figures{state().totalProductsInDb(), state().lastSyncTime(), std::nullopt};
+    const auto alive = m_alive;
+    try {
+        auto counting = m_database.getTotalProductsCount();
+        const qint64 products = co_await counting;
+        figures.products = products;
+    } catch (const std::exception& error) {
+        figures.failure = QStringLiteral("Ürün sayısı okunamadı: ") + QString::fromUtf8(error.what());
+        logLine(*figures.failure);
+    }
+    if (*alive) {
+        figures.lastSyncTime = m_cache.getLastSyncTime();
+    }
+    co_return figures;
+}
+
+QCoro::Task<void> ScannerCubit::init() {
+    if (isClosed()) {
+        co_return;
+    }
+    const auto alive = m_alive;
+    auto reading = readSyncFigures();
+    const SyncFigures figures = co_await reading;
+    if (!*alive || isClosed()) {
+        co_return;
+    }
+    publish(state().withStoredInfo({m_cache.getFirmaName().value_or(QString::fromUtf8(kDefaultStoreName)),
+                                    m_cache.getSubeName(), figures.lastSyncTime, figures.products}));
+    // The action may run after this holder is closed or gone: it checks first.
+    m_sync.startPeriodicSync([this, alive](const SyncResult&) {
+        if (*alive && !isClosed()) {
+            refreshAfterPeriodicRun();
+        }
+    });
+}
+
+QCoro::Task<void> ScannerCubit::refreshAfterPeriodicRun() {
+    const auto alive = m_alive;
+    auto reading = readSyncFigures();
+    const SyncFigures figures = co_await reading;
+    if (*alive) {
+        publish(
+            state().copyWith({.totalProductsInDb = figures.products, .lastSyncTime = figures.lastSyncTime}));
+    }
+}
+
+QCoro::Task<void> ScannerCubit::searchBarcode(QString barcode) {
+    const QString text = barcode.trimmed();
+    if (text.isEmpty() || isClosed()) {
+        co_return;
+    }
+    cancelDisplayTimer();
+    SoundUtil::playBeep(m_cache);
+    publish(state().copyWith({.status = ScannerStatus::searching, .scannedBarcode = text}));
+
+    const auto alive = m_alive;
+    std::optional<ProductLookupResult> found;
+    try {
+        auto lookup = m_database.searchByBarcode(text);
+        found = co_await lookup;
+    } catch (const std::exception& error) {
+        // A lookup that fails is shown as not found; the reason goes to the console.
+        logLine(QStringLiteral("Arama hatası: ") + QString::fromUtf8(error.what()));
+    }
+    if (!*alive || isClosed()) {
+        co_return;
+    }
+    if (found) {
+        const int seconds = m_cache.getSettings().timeoutSeconds();
+        publish(state().copyWith({.status = ScannerStatus::found,
+                                  .product = std::move(found),
+                                  .countdownRemaining = seconds,
+                                  .totalTimeout = seconds}));
+        if (seconds > 0) {
+            startCountdown(seconds);
+        } else {
+            cancelDisplayTimer(); // an earlier search may have started one meanwhile
+        }
+        co_return;
+    }
+    SoundUtil::playError(m_cache);
+    publish(
+        state().copyWith({.status = ScannerStatus::notFound, .scannedBarcode = text, .clearProduct = true}));
+    cancelDisplayTimer();
+    m_displayTimer = m_scheduler.singleShot(kNotFoundDelay, [this] {
+        m_displayTimer.reset();
+        resetToIdle();
+    });
+}
+
+void ScannerCubit::startCountdown(int seconds) {
+    cancelDisplayTimer();
+    m_remaining = seconds;
+    m_displayTimer = m_scheduler.periodic(kCountdownTick, [this] { countdownTick(); });
+}
+
+void ScannerCubit::countdownTick() {
+    m_remaining -= 1;
+    if (m_remaining <= 0) {
+        resetToIdle();
+        return;
+    }
+    publish(state().copyWith({.countdownRemaining = m_remaining}));
+}
+
+void ScannerCubit::cancelDisplayTimer() {
+    if (m_displayTimer) {
+        m_scheduler.cancel(*m_displayTimer);
+        m_displayTimer.reset();
+    }
+}
+
+void ScannerCubit::resetToIdle() {
+    cancelDisplayTimer();
+    publish(state().copyWith({.status = ScannerStatus::idle, .countdownRemaining = 0, .clearProduct = true}));
+}
+
+QCoro::Task<void> ScannerCubit::syncNow() {
+    if (m_sync.isSyncing() || isClosed()) {
+        co_return;
+    }
+    publish(state().copyWith({.isSyncing = true,
+                              .syncProgressText = QStringLiteral("Senkronizasyon başlatılıyor..."),
+                              .syncProgress = 0.0}));
+    const auto alive = m_alive;
+    auto running = m_sync.syncAll(false, [this, alive](const QString& text, double fraction) {
+        if (*alive) {
+            publish(state().copyWith({.syncProgressText = text, .syncProgress = fraction}));
+        }
+    });
+    const SyncResult result = co_await running;
+    if (!*alive) {
+        co_return;
+    }
+    auto reading = readSyncFigures();
+    const SyncFigures figures = co_await reading;
+    if (!*alive) {
+        co_return;
+    }
+    // The run is over even when its figures cannot be read; the message then says so after the result.
+    const QString message =
+        figures.failure ? result.message + QStringLiteral(" ") + *figures.failure : result.message;
+    publish(state().copyWith({.isSyncing = false,
+                              .syncProgressText = message,
+                              .totalProductsInDb = figures.products,
+                              .lastSyncTime = figures.lastSyncTime}));
+}
+
+} // namespace tavrin

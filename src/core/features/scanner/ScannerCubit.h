@@ -1,0 +1,64 @@
+#pragma once
+
+#include "core/features/scanner/ScannerState.h"
+#include "core/state/Cubit.h"
+#include "core/state/Scheduler.h"
+
+#include <QCoroTask>
+#include <chrono>
+#include <memory>
+#include <optional>
+
+namespace tavrin {
+
+class CacheManager;
+class DatabaseManager;
+class SyncService;
+
+// The state holder behind the kiosk screen: searches a barcode, shows the product for the configured number
+// of seconds (or a not-found result for 4 seconds), then returns to idle. It also runs the periodic
+// synchronization while it lives, starts manual ones and carries their progress and the header names.
+class ScannerCubit final : public Cubit<ScannerState> {
+public:
+    static constexpr std::chrono::seconds kNotFoundDelay{4};
+    static constexpr std::chrono::seconds kCountdownTick{1};
+
+    // On the process-wide services and scheduler.
+    ScannerCubit();
+    ScannerCubit(DatabaseManager& database, CacheManager& cache, SyncService& sync, Scheduler& scheduler);
+    ~ScannerCubit() override;
+
+    // Reads the header names and synchronization figures, then starts the periodic synchronization.
+    QCoro::Task<void> init();
+    QCoro::Task<void> searchBarcode(QString barcode);
+    void resetToIdle();
+    // A manual synchronization, unless one (manual or periodic) is already running.
+    QCoro::Task<void> syncNow();
+    // Stops the timers and the periodic synchronization; nothing is published afterwards.
+    void close() override;
+
+private:
+    struct SyncFigures {
+        qint64 products = 0;
+        std::optional<QDateTime> lastSyncTime;
+        std::optional<QString> failure; // what could not be read, for the user
+    };
+
+    void startCountdown(int seconds);
+    void countdownTick();
+    void cancelDisplayTimer();
+    // The product count and the last synchronization time; what cannot be read keeps the current value.
+    QCoro::Task<SyncFigures> readSyncFigures();
+    QCoro::Task<void> refreshAfterPeriodicRun();
+
+    DatabaseManager& m_database;
+    CacheManager& m_cache;
+    SyncService& m_sync;
+    Scheduler& m_scheduler;
+    std::optional<Scheduler::TimerId> m_displayTimer;
+    int m_remaining = 0;
+    // Shared with work that may finish after this holder is gone (searches, synchronization callbacks).
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+};
+
+} // namespace tavrin

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "core/models/ProductLookupResult.h"
+
+#include <QDateTime>
+#include <QString>
+#include <optional>
+
+namespace tavrin {
+
+enum class ScannerStatus { idle, searching, found, notFound };
+
+// The values a transition changes; a field left out (or given as none) keeps its value. clearProduct empties
+// the product whatever else is given.
+struct ScannerStateChange {
+    std::optional<ScannerStatus> status;
+    std::optional<ProductLookupResult> product;
+    std::optional<QString> scannedBarcode;
+    std::optional<int> countdownRemaining;
+    std::optional<int> totalTimeout;
+    std::optional<bool> isSyncing;
+    std::optional<QString> syncProgressText;
+    std::optional<double> syncProgress;
+    std::optional<qint64> totalProductsInDb;
+    std::optional<QDateTime> lastSyncTime;
+    std::optional<QString> firmaName;
+    std::optional<QString> subeName;
+    bool clearProduct = false;
+};
+
+// What the store holds about the terminal, taken over as it is (a missing value empties the field).
+struct ScannerStoredInfo {
+    std::optional<QString> firmaName;
+    std::optional<QString> subeName;
+    std::optional<QDateTime> lastSyncTime;
+    qint64 totalProductsInDb = 0;
+};
+
+// Immutable snapshot of the price-check screen and its synchronization status. Snapshots have no equality:
+// every published one reaches the readers.
+class ScannerState {
+public:
+    ScannerState() = default;
+
+    ScannerState copyWith(const ScannerStateChange& change) const;
+    // The header names and the synchronization figures exactly as stored, so a value that is gone from the
+    // store (another company without a branch, a reset terminal) does not linger on screen.
+    ScannerState withStoredInfo(const ScannerStoredInfo& info) const;
+
+    ScannerStatus status() const { return m_status; }
+    const std::optional<ProductLookupResult>& product() const { return m_product; }
+    const std::optional<QString>& scannedBarcode() const { return m_scannedBarcode; }
+    int countdownRemaining() const { return m_countdownRemaining; }
+    int totalTimeout() const { return m_totalTimeout; }
+    bool isSyncing() const { return m_isSyncing; }
+    const std::optional<QString>& syncProgressText() const { return m_syncProgressText; }
+    double syncProgress() const { return m_syncProgress; }
+    qint64 totalProductsInDb() const { return m_totalProductsInDb; }
+    const std::optional<QDateTime>& lastSyncTime() const { return m_lastSyncTime; }
+    const std::optional<QString>& firmaName() const { return m_firmaName; }
+    const std::optional<QString>& subeName() const { return m_subeName; }
+
+private:
+    ScannerStatus m_status = ScannerStatus::idle;
+    std::optional<ProductLookupResult> m_product;
+    std::optional<QString> m_scannedBarcode;
+    int m_countdownRemaining = 0;
+    int m_totalTimeout = 8;
+    bool m_isSyncing = false;
+    std::optional<QString> m_syncProgressText;
+    double m_syncProgress = 0.0;
+    qint64 m_totalProductsInDb = 0;
+    std::optional<QDateTime> m_lastSyncTime;
+    std::optional<QString> m_firmaName;
+    std::optional<QString> m_subeName;
+};
+
+} // namespace tavrin

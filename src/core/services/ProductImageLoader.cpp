@@ -1,0 +1,135 @@
+#include "core/services/ProductImageLoader.h"
+
+#include "core/config/DeploymentConfig.h"
+#include "core/services/TransportSecurity.h"
+
+#include <QCoroNetworkReply>
+#include <QDebug>
+#include <QDir>
+#include <QNetworkAccessManager>
+#include <QNetworkDiskCache>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QStandardPaths>
+#include <chrono>
+#include <exception>
+
+namespace tavrin {
+
+namespace {
+
+constexpr int kMemoryCacheKiB = 32 * 1024;
+constexpr std::chrono::seconds kTransferTimeout{30};
+
+void logLine(const QString& text) {
+    qDebug().noquote() << QStringLiteral("[ProductImageLoader] ") + text;
+}
+
+int costKiB(const QImage& image) {
+    return qMax(1, static_cast<int>(image.sizeInBytes() / 1024));
+}
+
+struct ReplyDeleter {
+    void operator()(QNetworkReply* reply) const { reply->deleteLater(); }
+};
+
+} // namespace
+
+ProductImageLoader& ProductImageLoader::instance() {
+    // Never destroyed: its network objects must not outlive the application object at exit, and every picture
+    // is on disk as soon as it is stored, so nothing is lost.
+    static auto* loader = new ProductImageLoader(defaultCacheDirectory());
+    return *loader;
+}
+
+QString ProductImageLoader::defaultCacheDirectory() {
+    return QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) +
+           QStringLiteral("/Tavrin/images");
+}
+
+ProductImageLoader::ProductImageLoader(QString cacheDirectory)
+    : m_network(std::make_unique<QNetworkAccessManager>())
+    , m_disk(new QNetworkDiskCache(m_network.get()))
+    , m_memory(kMemoryCacheKiB) {
+    QDir().mkpath(cacheDirectory);
+    m_disk->setCacheDirectory(cacheDirectory);
+    m_disk->setMaximumCacheSize(kDiskCacheBytes);
+    // The disk cache is consulted and filled here, whatever caching headers the server sends.
+    m_network->setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
+}
+
+ProductImageLoader::~ProductImageLoader() = default;
+
+std::optional<QImage> ProductImageLoader::cached(const QUrl& url) {
+    const QString key = url.toString();
+    if (const QImage* image = m_memory.object(key)) {
+        return *image;
+    }
+    std::unique_ptr<QIODevice> entry(m_disk->data(url));
+    if (!entry) {
+        return std::nullopt;
+    }
+    QImage image = QImage::fromData(entry->readAll());
+    if (image.isNull()) {
+        m_disk->remove(url);
+        return std::nullopt;
+    }
+    m_memory.insert(key, new QImage(image), costKiB(image));
+    return image;
+}
+
+QCoro::Task<std::optional<QImage>> ProductImageLoader::load(QUrl url) {
+    if (auto image = cached(url)) {
+        co_return image;
+    }
+    if (!url.isValid() || (url.scheme() != QLatin1String("http") && url.scheme() != QLatin1String("https"))) {
+        co_return std::nullopt;
+    }
+    QNetworkRequest request(url);
+    request.setTransferTimeout(static_cast<int>(std::chrono::milliseconds(kTransferTimeout).count()));
+    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
+    request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
+    if (url.scheme() == QLatin1String("https")) {
+        try {
+            request.setSslConfiguration(
+                TransportSecurity::sslConfiguration(DeploymentConfig::current().caFile));
+        } catch (const std::exception& error) {
+            logLine(QString::fromUtf8(error.what()));
+            co_return std::nullopt;
+        }
+    }
+    std::unique_ptr<QNetworkReply, ReplyDeleter> reply(m_network->get(request));
+    QNetworkReply* raw = reply.get();
+    co_await raw;
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (reply->error() != QNetworkReply::NoError || status != 200) {
+        logLine(QStringLiteral("Görsel alınamadı (%1): %2").arg(status).arg(reply->errorString()));
+        co_return std::nullopt;
+    }
+    const QByteArray bytes = reply->readAll();
+    QImage image = QImage::fromData(bytes);
+    if (image.isNull()) {
+        logLine(QStringLiteral("Görsel çözülemedi: ") + url.toDisplayString());
+        co_return std::nullopt;
+    }
+    store(url, bytes);
+    m_memory.insert(url.toString(), new QImage(image), costKiB(image));
+    co_return image;
+}
+
+void ProductImageLoader::store(const QUrl& url, const QByteArray& bytes) {
+    QNetworkCacheMetaData meta;
+    meta.setUrl(url);
+    meta.setSaveToDisk(true);
+    QIODevice* device = m_disk->prepare(meta);
+    if (device == nullptr) {
+        return;
+    }
+    if (device->write(bytes) != bytes.size()) {
+        m_disk->remove(url);
+        return;
+    }
+    m_disk->insert(device);
+}
+
+} // namespace tavrin

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QCache>
+#include <QCoroTask>
+#include <QImage>
+#include <QString>
+#include <QUrl>
+#include <memory>
+#include <optional>
+
+class QNetworkAccessManager;
+class QNetworkDiskCache;
+
+namespace tavrin {
+
+// Fetches product pictures and keeps them in a disk cache that outlives the process: a picture fetched once
+// is shown from the cache on every later scan, after a restart too, and without asking the server again (also
+// when it is unreachable). Decoded pictures are also kept in memory for a while.
+class ProductImageLoader {
+public:
+    static constexpr qint64 kDiskCacheBytes = 256LL * 1024 * 1024;
+
+    // The process-wide loader, caching in defaultCacheDirectory().
+    static ProductImageLoader& instance();
+    // <generic cache location>/Tavrin/images, e.g. ~/.cache/Tavrin/images.
+    static QString defaultCacheDirectory();
+
+    explicit ProductImageLoader(QString cacheDirectory);
+    ~ProductImageLoader();
+    ProductImageLoader(const ProductImageLoader&) = delete;
+    ProductImageLoader& operator=(const ProductImageLoader&) = delete;
+
+    // The picture when it is already cached (memory or disk); never touches the network.
+    std::optional<QImage> cached(const QUrl& url);
+    // The cached picture, else the one fetched from the address (then cached); none when it cannot be fetched
+    // or is not a picture.
+    QCoro::Task<std::optional<QImage>> load(QUrl url);
+
+private:
+    void store(const QUrl& url, const QByteArray& bytes);
+
+    std::unique_ptr<QNetworkAccessManager> m_network;
+    QNetworkDiskCache* m_disk; // owned by m_network's object tree
+    QCache<QString, QImage> m_memory;
+};
+
+} // namespace tavrin

@@ -1,0 +1,58 @@
+#include "core/services/SyncRunGuard.h"
+
+#include "core/cache/CacheManager.h"
+#include "core/services/SyncStopped.h"
+
+namespace tavrin {
+
+class SyncRunGuard::EndAwaiter {
+public:
+    explicit EndAwaiter(SyncRunGuard& guard)
+        : m_guard(guard) {}
+    bool await_ready() const noexcept { return !m_guard.isRunning(); }
+    void await_suspend(std::coroutine_handle<> waiting) { m_guard.m_waiting.push_back(waiting); }
+    void await_resume() const noexcept {}
+
+private:
+    SyncRunGuard& m_guard;
+};
+
+SyncRunGuard::SyncRunGuard(CacheManager& cache)
+    : m_cache(cache) {}
+
+void SyncRunGuard::begin(SyncSession session) {
+    m_session = std::move(session);
+    m_cancelled = false;
+}
+
+void SyncRunGuard::end() {
+    m_session.reset();
+    m_cancelled = false;
+    // Resumed from the event loop, not from inside the ending run's own frame.
+    for (std::coroutine_handle<> waiting : std::exchange(m_waiting, {})) {
+        QMetaObject::invokeMethod(
+            &m_resumeContext, [waiting] { waiting.resume(); }, Qt::QueuedConnection);
+    }
+}
+
+QCoro::Task<void> SyncRunGuard::checkpoint() {
+    if (!m_session || m_cancelled) {
+        throw SyncStopped("cancelled");
+    }
+    const SyncSession expected = *m_session;
+    auto reading = m_cache.readSessionFromDisk();
+    const StoredSession stored = co_await reading;
+    if (m_cancelled || !m_session) {
+        throw SyncStopped("cancelled");
+    }
+    if (stored != StoredSession{expected.token, expected.company, expected.branch}) {
+        throw SyncStopped("session changed");
+    }
+}
+
+QCoro::Task<void> SyncRunGuard::finished() {
+    EndAwaiter ending(*this);
+    co_await ending;
+}
+
+} // namespace tavrin

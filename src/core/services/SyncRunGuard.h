@@ -1,0 +1,49 @@
+#pragma once
+
+#include "core/services/SyncSession.h"
+
+#include <QCoroTask>
+#include <QObject>
+#include <atomic>
+#include <coroutine>
+#include <optional>
+#include <vector>
+
+namespace tavrin {
+
+class CacheManager;
+
+// Decides whether the synchronization run under way may still write, and lets others wait for its end.
+// A run must stop when it was cancelled in this process (sign-out, reset) or when the session stored on
+// disk is no longer the one it started with (another process signed out, reset the terminal or signed in
+// elsewhere): writing on would put the old company's data back into a wiped terminal.
+class SyncRunGuard {
+public:
+    explicit SyncRunGuard(CacheManager& cache);
+    SyncRunGuard(const SyncRunGuard&) = delete;
+    SyncRunGuard& operator=(const SyncRunGuard&) = delete;
+
+    void begin(SyncSession session);
+    // The run has ended; those waiting in finished() resume from the event loop.
+    void end();
+    bool isRunning() const { return m_session.has_value(); }
+
+    // The run under way stops at its next checkpoint.
+    void cancel() { m_cancelled = true; }
+    // Throws SyncStopped when the run must not write any more. Called before every unit of writing (a
+    // database job, a preferences write, an acknowledgement to the server) and between pages.
+    QCoro::Task<void> checkpoint();
+    // Completes once no run is under way (at once when none is).
+    QCoro::Task<void> finished();
+
+private:
+    class EndAwaiter;
+
+    CacheManager& m_cache;
+    std::optional<SyncSession> m_session;
+    std::atomic<bool> m_cancelled = false;
+    std::vector<std::coroutine_handle<>> m_waiting;
+    QObject m_resumeContext;
+};
+
+} // namespace tavrin

@@ -1,0 +1,304 @@
+#include "AwaitTask.h"
+#include "BackofficeFixture.h"
+#include "ManualScheduler.h"
+#include "WidgetPng.h"
+#include "app/features/auth/view/BranchSelectionDialog.h"
+#include "app/features/auth/view/LoginView.h"
+#include "app/features/auth/view/SetupProgressView.h"
+#include "app/theme/AppTheme.h"
+#include "app/theme/FontLoader.h"
+#include "app/widgets/keyboard/CustomLetterKeypadStandalone.h"
+#include "app/widgets/keys/TouchKey.h"
+#include "app/widgets/overlay/OverlayHost.h"
+#include "app/widgets/snackbar/TopSnackbarBar.h"
+#include "core/database/DatabaseManager.h"
+#include "core/features/auth/AuthCubit.h"
+#include "core/services/AuthService.h"
+#include "core/services/BaseService.h"
+#include "core/services/SyncService.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTest>
+#include <QVBoxLayout>
+
+namespace tavrin::test {
+namespace {
+
+using Field = LoginView::Field;
+
+// The sign-in screen in a kiosk-sized window, on a sign-in holder that talks to the development back office.
+class LoginViewTest : public BackofficeFixture {
+protected:
+    void SetUp() override {
+        BackofficeFixture::SetUp();
+        FontLoader::loadEmbeddedFonts();
+        db = std::make_unique<DatabaseManager>(home.filePath(QStringLiteral("tavrin.db")));
+        base = std::make_unique<BaseService>(serverConfig(), *cache);
+        auth = std::make_unique<AuthService>(*base, *cache, [] { return DeviceInfo{"dev-1", "Kasa 1"}; });
+        sync = std::make_unique<SyncService>(*base, *cache, *db, scheduler);
+        cubit = std::make_unique<AuthCubit>(*auth, *cache, *db, *sync);
+        cubit->checkAuthStatus();
+    }
+    void TearDown() override {
+        window.reset();
+        cubit->close();
+    }
+
+    LoginView& open() {
+        window = std::make_unique<QWidget>();
+        window->resize(1280, 800);
+        window->setStyleSheet(AppTheme::styleSheet(AppTheme::lightTheme())); // as under the root application
+        auto* column = new QVBoxLayout(window.get());
+        column->setContentsMargins(0, 0, 0, 0);
+        view = new LoginView(*cubit, *cache, window.get());
+        column->addWidget(view);
+        window->show();
+        return *view;
+    }
+    void touch(QWidget* widget) {
+        ASSERT_NE(widget, nullptr);
+        QTest::mouseClick(widget, Qt::LeftButton);
+    }
+    void touchKey(const QString& name) { touch(view->findChild<TouchKey*>(name)); }
+    void touchLetter(const QString& label) {
+        touch(view->findChild<CustomLetterKeypadStandalone*>()->key(label));
+    }
+    QPushButton* button(const QString& name) const { return window->findChild<QPushButton*>(name); }
+    QList<TopSnackbarBar*> banners() const {
+        QList<TopSnackbarBar*> bars;
+        for (QWidget* banner : OverlayHost::of(window.get())->banners()) {
+            bars << banner->findChild<TopSnackbarBar*>() << qobject_cast<TopSnackbarBar*>(banner);
+        }
+        bars.removeAll(nullptr);
+        return bars;
+    }
+    QList<BranchSelectionDialog*> dialogs() const {
+        QList<BranchSelectionDialog*> open;
+        for (OverlayDialog* dialog : OverlayHost::of(window.get())->dialogs()) {
+            if (auto* choice = qobject_cast<BranchSelectionDialog*>(dialog)) {
+                open << choice;
+            }
+        }
+        return open;
+    }
+    bool waitForStatus(AuthStatus status) {
+        return QTest::qWaitFor([&] { return cubit->state().status() == status; }, 20000);
+    }
+    void signIn(const QString& user, const QString& password) {
+        view->editor(Field::userName)->setText(user);
+        view->editor(Field::password)->setText(password);
+        touch(button(QStringLiteral("loginButton")));
+    }
+    static QStringList entries(const QComboBox* list) {
+        QStringList texts;
+        for (int i = 0; i < list->count(); ++i) {
+            texts << list->itemText(i);
+        }
+        return texts;
+    }
+    void save(QWidget& widget, const QString& name) {
+        const QString path = screenshotDir() + "/" + name;
+        ASSERT_TRUE(renderWidgetToPng(widget, path));
+    }
+
+    ScopedManualScheduler clock;
+    ManualScheduler scheduler;
+    std::unique_ptr<DatabaseManager> db;
+    std::unique_ptr<BaseService> base;
+    std::unique_ptr<AuthService> auth;
+    std::unique_ptr<SyncService> sync;
+    std::unique_ptr<AuthCubit> cubit;
+    std::unique_ptr<QWidget> window;
+    LoginView* view = nullptr;
+};
+
+TEST_F(LoginViewTest, RememberedCredentialsFillTheFormAndThePasswordStaysHiddenUntilEdited) {
+    ASSERT_TRUE(awaitTask(cache->saveCredentials("demo", "demo1234")));
+    open();
+    save(*window, "login-card.png");
+    EXPECT_EQ(view->editor(Field::userName)->text(), "demo");
+    EXPECT_EQ(view->editor(Field::password)->text(), "demo1234");
+    EXPECT_EQ(view->activeField(), Field::userName);
+    EXPECT_FALSE(view->isKeyboardShown());
+
+    QWidget* eye = view->findChild<QWidget*>("loginEyeButton");
+    touch(eye);
+    EXPECT_TRUE(view->isPasswordObscured()) << "the remembered password is never revealed";
+
+    touch(view->editor(Field::password));
+    EXPECT_EQ(view->activeField(), Field::password);
+    EXPECT_TRUE(view->isKeyboardShown());
+    view->editor(Field::password)->end(false);
+    touchKey("letterKeyboardBackspace");
+    EXPECT_EQ(view->editor(Field::password)->text(), "demo123");
+    EXPECT_TRUE(view->isPasswordObscured());
+    touch(eye);
+    EXPECT_FALSE(view->isPasswordObscured()) << "an edited password may be shown";
+    touch(eye);
+    EXPECT_TRUE(view->isPasswordObscured());
+}
+
+TEST_F(LoginViewTest, KeysEditTheActiveFieldAtItsCursor) {
+    open();
+    touch(view->editor(Field::userName));
+    QLineEdit* field = view->editor(Field::userName);
+    struct Case {
+        QString text;
+        int selectionStart;
+        int selectionLength; // 0: a plain cursor
+        QString key;         // empty: backspace
+        QString expected;
+        int cursor;
+    };
+    const QList<Case> cases = {
+        {"abc", 1, 0, "x", "axbc", 2},
+        {"abcd", 1, 2, {}, "ad", 1},
+        {"abc", 0, 0, {}, "abc", 0},
+        {"abcd", 1, 2, "z", "azd", 2},
+    };
+    for (const Case& c : cases) {
+        field->setText(c.text);
+        field->setSelection(c.selectionStart, c.selectionLength);
+        if (c.selectionLength == 0) {
+            field->setCursorPosition(c.selectionStart);
+        }
+        c.key.isEmpty() ? touchKey("letterKeyboardBackspace") : touchLetter(c.key);
+        EXPECT_EQ(field->text(), c.expected) << c.text.toStdString() << " " << c.key.toStdString();
+        EXPECT_EQ(field->cursorPosition(), c.cursor) << c.text.toStdString();
+        EXPECT_FALSE(field->hasSelectedText());
+    }
+}
+
+TEST_F(LoginViewTest, TamamOnTheUserNameMovesToThePasswordAndTheBackgroundHidesTheKeyboard) {
+    open();
+    touch(view->findChild<QWidget*>("loginKeyboardButton"));
+    ASSERT_TRUE(view->isKeyboardShown());
+    EXPECT_EQ(view->activeField(), Field::userName);
+    touchLetter("a");
+    touchKey("letterKeyboardSubmit");
+    EXPECT_EQ(view->activeField(), Field::password);
+    EXPECT_TRUE(view->isKeyboardShown());
+    EXPECT_EQ(cubit->state().status(), AuthStatus::unauthenticated) << "no sign-in yet";
+    touchLetter("b");
+    EXPECT_EQ(view->editor(Field::password)->text(), "b");
+    save(*window, "login-keyboard.png");
+
+    // A touch between the keys keeps the keyboard; one on the background puts it away.
+    touch(view->findChild<QWidget*>("loginKeyboardPanel"));
+    EXPECT_TRUE(view->isKeyboardShown());
+    QTest::mouseClick(view->findChild<QWidget*>("loginScroll")->findChild<QWidget*>("qt_scrollarea_viewport"),
+                      Qt::LeftButton, {}, QPoint(20, 20));
+    EXPECT_FALSE(view->isKeyboardShown());
+}
+
+TEST_F(LoginViewTest, ABlankFieldAsksForBothAndDoesNotSignIn) {
+    open();
+    signIn("demo", "   ");
+    EXPECT_EQ(cubit->state().status(), AuthStatus::unauthenticated);
+    ASSERT_EQ(banners().size(), 1);
+    EXPECT_EQ(banners()[0]->message(), "Lütfen kullanıcı adı ve şifre giriniz.");
+    EXPECT_EQ(banners()[0]->color(), QColor(0xFFEF6C00));
+    EXPECT_EQ(view->editor(Field::password)->text(), "   ") << "the field keeps what was typed";
+}
+
+TEST_F(LoginViewTest, ARefusedSignInShowsTheMessageInRedAndTheFormAgain) {
+    open();
+    signIn(" multi ", "wrong");
+    EXPECT_EQ(cubit->state().status(), AuthStatus::loading);
+    EXPECT_FALSE(button("loginButton")->isEnabled());
+    EXPECT_FALSE(view->editor(Field::userName)->isEnabled());
+    EXPECT_TRUE(view->findChild<QWidget*>("loginProgress")->isVisible());
+    EXPECT_TRUE(view->findChild<QWidget*>("loginEyeButton")->isEnabled());
+    ASSERT_TRUE(waitForStatus(AuthStatus::error));
+    ASSERT_EQ(banners().size(), 1);
+    EXPECT_EQ(banners()[0]->color(), QColor(0xFFD32F2F));
+    EXPECT_EQ(banners()[0]->message(), *cubit->state().errorMessage());
+    EXPECT_TRUE(button("loginButton")->isEnabled());
+    EXPECT_FALSE(view->findChild<QWidget*>("loginProgress")->isVisible());
+}
+
+TEST_F(LoginViewTest, TheChoiceOpensOncePerArrivalAndFollowsTheChosenCompany) {
+    open();
+    signIn("multi", "multi1234");
+    ASSERT_TRUE(waitForStatus(AuthStatus::selectBranch));
+    ASSERT_EQ(dialogs().size(), 1);
+    BranchSelectionDialog* dialog = dialogs()[0];
+    EXPECT_EQ(entries(dialog->companyList()), (QStringList{"Anadolu Market Ltd. Şti.", "Ege Toptan Gıda"}));
+    EXPECT_EQ(entries(dialog->branchList()), (QStringList{"Çankaya Şubesi", "Keçiören Şubesi"}));
+    EXPECT_EQ(dialog->branchList()->currentIndex(), 0);
+    save(*window, "login-branch-dialog.png");
+
+    // Another company: its branches (none) in the same dialog; back again: its first branch chosen.
+    dialog->companyList()->activated(1);
+    EXPECT_EQ(cubit->state().selectedFirma()->id(), 3);
+    EXPECT_EQ(dialog->branchList()->count(), 0);
+    EXPECT_FALSE(cubit->state().selectedSube());
+    dialog->companyList()->activated(0);
+    dialog->branchList()->activated(1);
+    EXPECT_EQ(dialog->branchList()->currentText(), QStringLiteral("Keçiören Şubesi"));
+    EXPECT_EQ(cubit->state().selectedSube()->id(), 3);
+    EXPECT_EQ(dialogs().size(), 1) << "states that stay in the choice do not open it again";
+
+    // A touch beside the dialog leaves it open; "İptal" only closes it.
+    touch(button("branchDialogCancel"));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(dialogs().isEmpty());
+    EXPECT_EQ(cubit->state().status(), AuthStatus::selectBranch);
+
+    touch(button("loginButton"));
+    ASSERT_TRUE(waitForStatus(AuthStatus::selectBranch));
+    EXPECT_EQ(dialogs().size(), 1) << "signing in again offers the choice again";
+}
+
+TEST_F(LoginViewTest, TheSetupViewRunsWithoutAValueUntilTheFirstReport) {
+    SetupProgressView setup;
+    setup.resize(1280, 800);
+    setup.setStyleSheet(AppTheme::styleSheet(AppTheme::lightTheme()));
+    const FirmalarModel company(2, QStringLiteral("Anadolu Market Ltd. Şti."),
+                                std::vector<SubeModel>{SubeModel(2, QStringLiteral("Çankaya"), {})});
+    AuthState state = AuthState().copyWith({.status = AuthStatus::initialSetup,
+                                            .selectedFirma = company,
+                                            .selectedSube = company.sube()->front(),
+                                            .setupProgress = 0.0});
+    setup.showState(state);
+    EXPECT_EQ(setup.progressBar()->maximum(), 0) << "a running bar without a value";
+    EXPECT_EQ(setup.findChild<QLabel*>("setupStatus")->text(), "Lütfen bekleyiniz, veriler hazırlanıyor...");
+    EXPECT_EQ(setup.findChild<QLabel*>("setupCompany")->toolTip(), "Anadolu Market Ltd. Şti. • Çankaya");
+
+    state = state.copyWith(
+        {.setupProgressText = QStringLiteral("Ürünler indiriliyor... (200/320)"), .setupProgress = 0.4});
+    setup.showState(state);
+    EXPECT_EQ(setup.progressBar()->maximum(), SetupProgressView::kSteps);
+    EXPECT_EQ(setup.progressBar()->value(), SetupProgressView::kSteps * 4 / 10);
+    EXPECT_EQ(setup.findChild<QLabel*>("setupStatus")->text(), "Ürünler indiriliyor... (200/320)");
+    save(setup, "login-setup.png");
+}
+
+TEST_F(LoginViewTest, RememberedCredentialsSignInAtOnceAndTheSetupViewFollowsTheDownload) {
+    ASSERT_TRUE(awaitTask(cache->saveCredentials("demo", "demo1234")));
+    open();
+    bool setupShown = false;
+    cubit->listen(view, [&](const AuthState& state) {
+        if (state.status() == AuthStatus::initialSetup) {
+            setupShown = setupShown || view->findChild<SetupProgressView*>()->isVisible();
+        }
+    });
+    touch(button("loginButton"));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            const AuthStatus s = cubit->state().status();
+            return s == AuthStatus::authenticated || s == AuthStatus::error;
+        },
+        60000));
+    EXPECT_EQ(cubit->state().status(), AuthStatus::authenticated)
+        << cubit->state().errorMessage().value_or("").toStdString();
+    EXPECT_TRUE(setupShown);
+    EXPECT_TRUE(dialogs().isEmpty()) << "one company with one branch needs no choice";
+}
+
+} // namespace
+} // namespace tavrin::test

@@ -1,0 +1,201 @@
+#include "ScannerViewFixture.h"
+#include "app/features/scanner/view/CrossFadeStack.h"
+#include "app/features/scanner/view/ScannerBottomBar.h"
+#include "app/features/scanner/view/ScannerHeader.h"
+#include "app/features/scanner/view/SearchingContent.h"
+#include "app/features/scanner/view/widgets/OnScreenKeypad.h"
+#include "app/features/scanner/view/widgets/ProductCardWidget.h"
+#include "app/widgets/dialogs/KioskInputDialog.h"
+#include "app/widgets/keypad/CustomKeypadTextField.h"
+#include "app/widgets/overlay/OverlayHost.h"
+#include "app/widgets/snackbar/TopSnackbarBar.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QSignalSpy>
+
+namespace tavrin::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr auto kFadeDone = CrossFadeStack::kDuration + CrossFadeStack::kFrame;
+
+class ScannerViewTest : public ScannerViewFixture {
+protected:
+    void click(const QString& name) {
+        auto* button = view->findChild<QAbstractButton*>(name);
+        ASSERT_NE(button, nullptr) << name.toStdString();
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+    QList<KioskInputDialog*> entryDialogs() {
+        QList<KioskInputDialog*> out;
+        for (OverlayDialog* d : OverlayHost::of(view.get())->dialogs()) {
+            if (auto* entry = qobject_cast<KioskInputDialog*>(d)) {
+                out << entry;
+            }
+        }
+        return out;
+    }
+    QStringList notices() {
+        QStringList out;
+        for (QWidget* banner : OverlayHost::of(view.get())->banners()) {
+            out << static_cast<TopSnackbarBar*>(banner)->message();
+        }
+        return out;
+    }
+};
+
+TEST_F(ScannerViewTest, NineHundredWideHasTheBottomBarAndOneMoreTheDockedKeypad) {
+    const struct {
+        int width;
+        bool docked;
+    } cases[] = {{900, false}, {901, true}, {600, false}, {1280, true}};
+    open();
+    for (const auto& c : cases) {
+        view->resize(c.width, 800);
+        EXPECT_EQ(view->dockedKeypad() != nullptr, c.docked) << c.width;
+        EXPECT_EQ(view->bottomBar()->isVisibleTo(view.get()), !c.docked) << c.width;
+    }
+    // The docked keypad hands what was typed to the search.
+    click("keypadKey_2");
+    click("keypadKey_2");
+    click("keypadKey_2");
+    click("keypadKey_submit");
+    waitFor(ScannerStatus::found);
+    EXPECT_EQ(searches(), QStringList{"222"});
+}
+
+TEST_F(ScannerViewTest, EntryDialogsSearchTheirValueAndAScanUnderThemIsSearchedOnce) {
+    open({900, 800});
+    click("bottomNumericButton");
+    ASSERT_EQ(entryDialogs().size(), 1);
+    EXPECT_EQ(entryDialogs()[0]->mode(), KeypadMode::numeric);
+
+    // The scanner types into the dialog's field as well; its Enter is the scan's alone.
+    scan("111");
+    waitFor(ScannerStatus::found);
+    EXPECT_EQ(searches(), QStringList{"111"});
+    EXPECT_EQ(entryDialogs().size(), 1) << "the dialog stays open";
+    entryDialogs()[0]->close();
+
+    click("bottomLetterButton");
+    ASSERT_EQ(entryDialogs().size(), 1);
+    EXPECT_EQ(entryDialogs()[0]->mode(), KeypadMode::alphanumeric);
+    entryDialogs()[0]->append(" 222 ");
+    const size_t before = seen.size();
+    entryDialogs()[0]->submit();
+    waitFor(ScannerStatus::found, before);
+    EXPECT_EQ(searches(), (QStringList{"111", "222"}));
+    EXPECT_TRUE(entryDialogs().isEmpty());
+}
+
+TEST_F(ScannerViewTest, CountdownTicksChangeTheCardInPlaceAndANewScanFades) {
+    awaitTask(cache->saveSettings(AppSettingsModel(8, true, "vexa")));
+    open();
+    EXPECT_EQ(view->centre()->currentKey(), "idle");
+    scan("111");
+    EXPECT_TRUE(view->centre()->isFading());
+    waitFor(ScannerStatus::found);
+    EXPECT_EQ(view->centre()->currentKey(), "product_111");
+    clock->advance(kFadeDone);
+    EXPECT_FALSE(view->centre()->isFading());
+    EXPECT_EQ(view->centre()->outgoing(), nullptr);
+
+    QWidget* card = view->centre()->current();
+    for (int second = 1; second <= 3; ++second) {
+        clock->advance(1s);
+        EXPECT_EQ(view->centre()->current(), card);
+        EXPECT_FALSE(view->centre()->isFading()) << second;
+    }
+    EXPECT_EQ(card->findChild<QLabel*>("countdownText")->text(), "(5 sn)");
+
+    // The same product again still passes through the searching content, so the card is faded out and a
+    // new one faded in.
+    const size_t before = seen.size();
+    scan("111");
+    waitFor(ScannerStatus::found, before);
+    EXPECT_EQ(view->centre()->currentKey(), "product_111");
+    EXPECT_NE(view->centre()->current(), card);
+    EXPECT_TRUE(view->centre()->isFading());
+    clock->advance(kFadeDone);
+    EXPECT_FALSE(view->centre()->isFading());
+    EXPECT_EQ(view->centre()->outgoing(), nullptr);
+}
+
+TEST_F(ScannerViewTest, EachSearchThatFindsNothingShowsOneNotice) {
+    open();
+    scan("999");
+    waitFor(ScannerStatus::notFound);
+    EXPECT_EQ(notices(), QStringList{"Ürün bulunamadı: 999"});
+    const size_t before = seen.size();
+    scan("998");
+    waitFor(ScannerStatus::notFound, before);
+    EXPECT_EQ(notices(), (QStringList{"Ürün bulunamadı: 999", "Ürün bulunamadı: 998"}));
+    EXPECT_EQ(view->centre()->currentKey(), "not_found");
+    // The 4-second return to idle brings no further notice.
+    clock->advance(4s);
+    EXPECT_EQ(view->centre()->currentKey(), "idle");
+    EXPECT_TRUE(notices().isEmpty()) << "both banners went after their 2 seconds";
+}
+
+TEST_F(ScannerViewTest, HeaderShowsTheStoredNamesTheClockAndTheTestModeBadge) {
+    const struct {
+        std::optional<QString> firma;
+        std::optional<QString> sube;
+        QString shownFirma;
+        QString shownSube;
+    } cases[] = {
+        {std::nullopt, std::nullopt, "Mağaza", ""},
+        {"Tavrin Demo", std::nullopt, "Tavrin Demo", ""},
+        {"Tavrin Demo", "Kadıköy", "Tavrin Demo", "Kadıköy"},
+    };
+    for (const auto& c : cases) {
+        awaitTask(cache->saveFirmaAndSube(1, c.firma, 1, c.sube));
+        seen.clear();
+        ScannerView& screen = open();
+        EXPECT_EQ(screen.header()->firmaText(), c.shownFirma);
+        EXPECT_EQ(screen.header()->subeText(), c.shownSube);
+        EXPECT_EQ(screen.findChild<QWidget*>("headerSube")->isVisibleTo(&screen), !c.shownSube.isEmpty());
+    }
+
+    EXPECT_EQ(view->header()->clockText(), "09:05:07");
+    now = QTime(21, 30, 0);
+    clock->advance(1s);
+    EXPECT_EQ(view->header()->clockText(), "21:30:00");
+
+    auto* badge = view->findChild<QAbstractButton*>("testModeBadge");
+    EXPECT_FALSE(badge->isVisibleTo(view.get()));
+    awaitTask(cache->saveIsTestMode(true));
+    view->refreshHeader();
+    EXPECT_TRUE(badge->isVisibleTo(view.get()));
+    QSignalSpy badgeTaps(view.get(), &ScannerView::testModeBadgeTapped);
+    QSignalSpy gearTaps(view.get(), &ScannerView::settingsRequested);
+    click("testModeBadge");
+    click("settingsButton");
+    EXPECT_EQ(badgeTaps.size(), 1);
+    EXPECT_EQ(gearTaps.size(), 1);
+}
+
+TEST_F(ScannerViewTest, AScreenThatIsGoneLeavesNoTimerNoKeyHandlerAndNoSubscription) {
+    open();
+    QWidget window; // the scanner keeps typing into the application after the screen went
+    window.show();
+    const int timersWithScreen = clock->activeCount();
+    view.reset();
+    EXPECT_EQ(clock->activeCount(), timersWithScreen - 1) << "the clock timer is cancelled";
+
+    const size_t before = seen.size();
+    for (char c : QByteArray("111")) {
+        QTest::keyClick(window.windowHandle(), c);
+    }
+    QTest::keyClick(window.windowHandle(), Qt::Key_Return);
+    clock->advance(5s);
+    QTest::qWait(50);
+    EXPECT_EQ(seen.size(), before) << "no search from a released listener";
+    awaitTask(cubit->searchBarcode("222")); // states still published reach no screen
+    EXPECT_EQ(seen.back().status(), ScannerStatus::found);
+}
+
+} // namespace
+} // namespace tavrin::test

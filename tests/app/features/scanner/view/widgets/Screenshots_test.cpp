@@ -1,0 +1,73 @@
+// Renders the price-check panels to PNG for looking at them (docs/screenshots holds the reviewed ones).
+
+#include "PictureServer.h"
+#include "WidgetPng.h"
+#include "app/features/scanner/view/widgets/NotFoundCardWidget.h"
+#include "app/features/scanner/view/widgets/PictureFrame.h"
+#include "app/features/scanner/view/widgets/ProductCardWidget.h"
+#include "app/features/scanner/view/widgets/ScannerIdleWidget.h"
+#include "app/theme/AppTheme.h"
+#include "app/theme/FontLoader.h"
+#include "core/services/ProductImageLoader.h"
+
+#include <QTest>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+
+namespace tavrin::test {
+namespace {
+
+// The panel centred on the kiosk's screen background, as the centre area shows it.
+class Stage : public QWidget {
+public:
+    Stage(QWidget* panel, QSize size) {
+        setAutoFillBackground(true);
+        QPalette p = palette();
+        p.setColor(QPalette::Window, AppTheme::lightTheme().scaffoldBackground);
+        setPalette(p);
+        auto* layout = new QVBoxLayout(this);
+        layout->setContentsMargins(24, 24, 24, 24);
+        layout->addWidget(panel, 0, Qt::AlignCenter);
+        resize(size);
+    }
+};
+
+class ScreenshotTest : public ::testing::Test {
+protected:
+    void SetUp() override { FontLoader::loadEmbeddedFonts(); }
+
+    void shoot(QWidget* panel, QSize size, const QString& name) {
+        Stage stage(panel, size);
+        stage.setAttribute(Qt::WA_DontShowOnScreen);
+        stage.show();
+        if (auto* frame = panel->findChild<PictureFrame*>()) {
+            EXPECT_TRUE(
+                QTest::qWaitFor([&] { return frame->content() != PictureFrame::Content::loading; }, 15000));
+        }
+        EXPECT_TRUE(renderWidgetToPng(stage, screenshotDir() + "/" + name + ".png"));
+    }
+    ProductLookupResult richProduct() {
+        return ProductLookupResult(
+            "Organik Tam Buğday Ekmeği Dilimli 500 g Taş Fırın Ekstra Lifli Aile Boyu", "8690526012345", 42.5,
+            "TL", "Adet", pictures.url("good.png"),
+            {{"Koli (12)", 480.0, "TL"}, {"Paket (6)", 246.9, "TL"}, {"Palet", 9600, "TL"}});
+    }
+
+    PictureServer pictures;
+    QTemporaryDir cacheDir;
+    ProductImageLoader loader{cacheDir.filePath("images")};
+};
+
+TEST_F(ScreenshotTest, Panels) {
+    shoot(new ScannerIdleWidget({}), {900, 620}, "scanner_idle");
+    shoot(new ProductCardWidget(richProduct(), 6, 8, {}, loader), {900, 620}, "product_card_wide");
+    shoot(new ProductCardWidget(richProduct(), 2, 8, {}, loader), {560, 900}, "product_card_narrow");
+    shoot(new ProductCardWidget(
+              ProductLookupResult("Çay 1 kg (Koli)", "SHARED1", 30, "usd", "", std::nullopt, {}), 0, 0, {},
+              loader),
+          {900, 520}, "product_card_no_picture");
+    shoot(new NotFoundCardWidget(QStringLiteral("8690000999999"), {}), {900, 620}, "not_found_card");
+}
+
+} // namespace
+} // namespace tavrin::test
