@@ -6,7 +6,6 @@
 #include "core/database/Transactions.h"
 
 #include <QDebug>
-#include <QScopeGuard>
 #include <chrono>
 #include <memory>
 #include <sqlite3.h>
@@ -41,16 +40,8 @@ void lowerThisThreadsPriority() {
 } // namespace
 
 BarcodeIndexBuilder::~BarcodeIndexBuilder() {
-    m_stop = true;
-    interrupt(); // a one-shot process does not wait for an audit to finish
+    m_stop = true; // ends a statement under way too: a one-shot process does not wait for an audit
     wait();
-}
-
-void BarcodeIndexBuilder::interrupt() {
-    std::lock_guard lock(m_connectionMutex);
-    if (m_connection != nullptr) {
-        sqlite3_interrupt(m_connection);
-    }
 }
 
 void BarcodeIndexBuilder::start(QString databasePath, qint64 chunkRows, Mode mode) {
@@ -78,16 +69,13 @@ void BarcodeIndexBuilder::wait() {
 
 void BarcodeIndexBuilder::run(const QString& databasePath, qint64 chunkRows, Mode mode) {
     try {
-        Executor executor(std::make_unique<SqliteConnection>(databasePath));
+        // Never creates the database: one put aside meanwhile is the worker's to create again.
+        Executor executor(
+            std::make_unique<SqliteConnection>(databasePath, SqliteConnection::Open::existingOnly));
         executor.connection().setBusyTimeout(kBusyTimeoutMs);
-        {
-            std::lock_guard lock(m_connectionMutex);
-            m_connection = executor.connection().handle();
-        }
-        const auto forget = qScopeGuard([this] {
-            std::lock_guard lock(m_connectionMutex);
-            m_connection = nullptr;
-        });
+        sqlite3_progress_handler(
+            executor.connection().handle(), 1000,
+            [](void* stop) { return static_cast<std::atomic<bool>*>(stop)->load() ? 1 : 0; }, &m_stop);
         BarcodeIndex index;
         index.setChunkRows(chunkRows);
         if (!index.attachForBuilding(executor)) {

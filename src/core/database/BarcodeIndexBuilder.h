@@ -6,8 +6,6 @@
 #include <mutex>
 #include <thread>
 
-struct sqlite3;
-
 namespace tavrin {
 
 // Audits and rebuilds the barcode index on a connection and thread of its own, so lookups and writes on the
@@ -34,12 +32,9 @@ public:
 
 private:
     void run(const QString& databasePath, qint64 chunkRows, Mode mode);
-    void interrupt();
 
     std::mutex m_threadMutex; // start and wait come from the UI thread and the database worker
     std::thread m_thread;
-    std::mutex m_connectionMutex;
-    sqlite3* m_connection = nullptr; // while a run has it open: interrupted when the builder goes away
     std::atomic<bool> m_running{false};
     std::atomic<bool> m_stop{false};
 };

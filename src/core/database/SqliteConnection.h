@@ -17,7 +17,9 @@ public:
     // Loads the library and proves it works with an in-memory open and close; harmless to repeat.
     static void ensureLibraryLoaded();
 
-    explicit SqliteConnection(const QString& path); // DatabaseError when the file cannot be opened
+    enum class Open { createIfMissing, existingOnly };
+    // DatabaseError when the file cannot be opened (or, with existingOnly, does not exist).
+    explicit SqliteConnection(const QString& path, Open open = Open::createIfMissing);
     ~SqliteConnection();
     SqliteConnection(const SqliteConnection&) = delete;
     SqliteConnection& operator=(const SqliteConnection&) = delete;

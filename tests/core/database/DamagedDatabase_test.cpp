@@ -38,8 +38,12 @@ public:
         onDb([](Executor& e) { e.query("PRAGMA wal_checkpoint(TRUNCATE)"); });
         awaitTask(db().close());
     }
+    // The database files put aside; their -wal and -shm companions go with them while another connection
+    // (the barcode index's builder) keeps the log open.
     QStringList brokenFiles() const {
-        return QDir(m_dir.path()).entryList({"tavrin.db.broken-*"}, QDir::Files);
+        QStringList files = QDir(m_dir.path()).entryList({"tavrin.db.broken-*"}, QDir::Files);
+        files.removeIf([](const QString& name) { return name.endsWith("-wal") || name.endsWith("-shm"); });
+        return files;
     }
     void rewrite(const std::function<void(QByteArray&)>& change) {
         QFile file(dbPath());
