@@ -22,7 +22,8 @@ QPixmap AppAssets::logoFrom(const QString& logoPath, const QString& fallbackPath
     initAssetResources();
     QPixmap logo(logoPath);
     if (logo.isNull()) {
-        qDebug().noquote() << QStringLiteral("[AppAssets] Logo yüklenemedi, uygulama simgesi kullanılıyor: ") +
+        qDebug().noquote() << QStringLiteral(
+                                  "[AppAssets] Logo yüklenemedi, uygulama simgesi kullanılıyor: ") +
                                   logoPath;
         logo = QPixmap(fallbackPath);
     }

@@ -2,6 +2,7 @@
 
 #include "app/theme/AppTheme.h"
 #include "app/widgets/MaterialIcon.h"
+#include "app/widgets/dialogs/DialogScrollArea.h"
 #include "app/widgets/keypad/CustomKeypadTextField.h"
 #include "app/widgets/keypad/KeypadModeTabs.h"
 #include "app/widgets/keypad/ModeKeyboard.h"
@@ -53,16 +54,8 @@ KioskInputDialog::KioskInputDialog(KeypadMode mode, std::function<void(QString)>
     connect(this, &OverlayDialog::closed, this,
             [completion = m_completion]() mutable { completion.complete(std::nullopt); });
 
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    auto* scroll = new QScrollArea(this);
+    QScrollArea* scroll = fillWithScrollArea(this);
     scroll->setObjectName(QStringLiteral("kioskInputScroll"));
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setStyleSheet(
-        QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
-    outer->addWidget(scroll);
 
     m_content = new QWidget;
     auto* column = new QVBoxLayout(m_content);

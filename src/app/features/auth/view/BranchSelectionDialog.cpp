@@ -2,6 +2,7 @@
 
 #include "app/theme/AppTheme.h"
 #include "app/widgets/MaterialIcon.h"
+#include "app/widgets/dialogs/DialogScrollArea.h"
 #include "app/widgets/text/StyledLabel.h"
 #include "core/features/auth/AuthCubit.h"
 
@@ -68,15 +69,7 @@ BranchSelectionDialog::BranchSelectionDialog(AuthCubit& cubit)
     setObjectName(QStringLiteral("branchSelectionDialog"));
     const ThemeData theme = AppTheme::lightTheme();
 
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    auto* scroll = new QScrollArea(this);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setStyleSheet(
-        QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
-    outer->addWidget(scroll);
+    QScrollArea* scroll = fillWithScrollArea(this);
 
     m_content = new QWidget;
     auto* column = new QVBoxLayout(m_content);

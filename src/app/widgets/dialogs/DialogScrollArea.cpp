@@ -1,0 +1,21 @@
+#include "app/widgets/dialogs/DialogScrollArea.h"
+
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace tavrin {
+
+QScrollArea* fillWithScrollArea(QWidget* panel) {
+    auto* outer = new QVBoxLayout(panel);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto* scroll = new QScrollArea(panel);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setStyleSheet(
+        QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+    outer->addWidget(scroll);
+    return scroll;
+}
+
+} // namespace tavrin
