@@ -27,12 +27,12 @@ pids+=($!)
 for _ in $(seq 100); do [ -s "$work/backoffice.log" ] && break; sleep 0.1; done
 export TAVRIN_API_URL="$(head -n 1 "$work/backoffice.log")" TAVRIN_STORAGE_URL="$(head -n 1 "$work/backoffice.log")"
 
-display=90
-while [ -e "/tmp/.X11-unix/X$display" ] || [ -e "/tmp/.X$display-lock" ]; do display=$((display + 1)); done
-Xvfb ":$display" -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
+# Xvfb picks a free display itself and writes its number once it accepts clients, so tests running at the same
+# time never race for one.
+Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
 pids+=($!)
-export DISPLAY=":$display"
-for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$display" ] && break; sleep 0.1; done
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+export DISPLAY=":$(head -n 1 "$work/display")"
 
 "$bin/tavrin" >"$work/kiosk.log" 2>&1 &
 pids+=($!)

@@ -95,17 +95,12 @@ protected:
     }
 
     void startDisplay() {
-        for (int number = 90 + int(QCoreApplication::applicationPid() % 50); number < 200; ++number) {
-            if (!QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(number)) &&
-                !QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(number))) {
-                displayName = QStringLiteral(":%1").arg(number);
-                break;
-            }
-        }
-        display.start("Xvfb", {displayName, "-screen", "0", "1280x800x24", "-nolisten", "tcp"});
+        // Xvfb picks a free display itself and writes its number once it accepts clients, so tests running at
+        // the same time never race for one.
+        display.start("Xvfb", {"-displayfd", "1", "-screen", "0", "1280x800x24", "-nolisten", "tcp"});
         ASSERT_TRUE(display.waitForStarted());
-        const QString socket = "/tmp/.X11-unix/X" + displayName.mid(1);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(socket); }, 10000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return display.canReadLine(); }, 10000));
+        displayName = ":" + QString::fromLatin1(display.readLine()).trimmed();
     }
 
     void startKiosk(const QString& program = QStringLiteral(TAVRIN_KIOSK_WINDOW_HELPER),
