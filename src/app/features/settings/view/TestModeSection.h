@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+namespace tavrin {
+
+class AuthCubit;
+class CacheManager;
+class DatabaseManager;
+class OverlayDialog;
+
+// The last part of the settings dialog: the "Test Modu" switch behind the access code and, while test mode is
+// on, the entries that open the database viewer and reset the terminal. The settings dialog is watched, not
+// owned: every step after a wait checks that it is still open.
+class TestModeSection final : public QWidget {
+    Q_OBJECT
+public:
+    struct Services {
+        CacheManager& cache;
+        AuthCubit& auth;
+        DatabaseManager& database;
+        QString accessCode;
+    };
+
+    TestModeSection(OverlayDialog* settingsDialog, Services services, QWidget* parent = nullptr);
+
+private:
+    QPointer<OverlayDialog> m_settingsDialog;
+    Services m_services;
+};
+
+} // namespace tavrin
