@@ -106,6 +106,7 @@ QLineEdit* DatabaseViewerView::searchField() const {
 
 QCoro::Task<void> DatabaseViewerView::loadTables() {
     const QPointer<DatabaseViewerView> self(this);
+    ++m_loadsRunning;
     m_loading = true;
     refresh();
     std::vector<QString> tables;
@@ -119,7 +120,8 @@ QCoro::Task<void> DatabaseViewerView::loadTables() {
     if (!self) {
         co_return;
     }
-    m_loading = false;
+    // Loads end in the order they started; the spinner stays until the last one has ended.
+    m_loading = --m_loadsRunning > 0;
     if (!failure) {
         // The search text is applied again only when it next changes.
         m_allTables = tables;

@@ -65,6 +65,7 @@ private:
 
     DatabaseManager& m_database;
     bool m_loading = true;
+    int m_loadsRunning = 0;
     bool m_keyboardShown = false;
     std::vector<QString> m_allTables;
     std::vector<QString> m_shownTables;

@@ -38,6 +38,8 @@ TableListPanel::TableListPanel(TableListEntry::CountSource counts, QWidget* pare
     m_scroll = new QScrollArea(this);
     m_scroll->setObjectName(QStringLiteral("tableListScroll"));
     m_scroll->setFrameShape(QFrame::NoFrame);
+    // Touching the list must not take the focus from the search field, where hardware keys type.
+    m_scroll->setFocusPolicy(Qt::NoFocus);
     m_scroll->setWidgetResizable(true);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // A thin bar, so the entries line up with the header above them.

@@ -148,6 +148,7 @@ TEST_F(DatabaseViewerTest, ListsTheKioskTablesWithTheirRowCounts) {
     EXPECT_TRUE(waitForCount("sys_parametreler", "2 kayıt"));
     EXPECT_TRUE(waitForCount("sys_sync", "0 kayıt")); // the empty change log
     EXPECT_EQ(counts->count(), 4);
+    EXPECT_EQ(awaitTask(viewer->getTableRowCount("no_such_table")), 0); // a failed count reads 0
 }
 
 struct FilterCase {
