@@ -42,10 +42,11 @@ TableListPanel::TableListPanel(TableListEntry::CountSource counts, QWidget* pare
     m_scroll->setFocusPolicy(Qt::NoFocus);
     m_scroll->setWidgetResizable(true);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Transparent without a style sheet on the area: a sheet there would also restyle the entries' labels.
+    m_scroll->viewport()->setAutoFillBackground(false);
     // A thin bar, so the entries line up with the header above them.
-    m_scroll->setStyleSheet(
+    m_scroll->verticalScrollBar()->setStyleSheet(
         QStringLiteral(
-            "QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"
             "QScrollBar:vertical { width: %1px; background: transparent; margin: 0; }"
             "QScrollBar::handle:vertical { background: %2; border-radius: %3px; min-height: 40px; }"
             "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"
@@ -60,6 +61,7 @@ TableListPanel::TableListPanel(TableListEntry::CountSource counts, QWidget* pare
     m_column->setSpacing(kEntryGap);
     m_column->addStretch();
     m_scroll->setWidget(content);
+    content->setAutoFillBackground(false); // setWidget turns it on
     // The bar takes its width from the right margin, so the entries keep their place when it comes and goes.
     connect(m_scroll->verticalScrollBar(), &QScrollBar::rangeChanged, this, [this](int, int maximum) {
         QMargins margins = m_column->contentsMargins();
