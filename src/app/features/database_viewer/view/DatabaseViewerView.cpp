@@ -55,8 +55,10 @@ DatabaseViewerView::DatabaseViewerView(DatabaseManager& database, QWidget* paren
 
     auto* header = new QHBoxLayout;
     header->setContentsMargins(kSideMargin, 0, kSideMargin, 0);
-    header->addWidget(
-        styledLabel(QStringLiteral("Veritabanı Tabloları"), TextStyle{18, QFont::Bold, t.slate800}, this));
+    QLabel* heading =
+        styledLabel(QStringLiteral("Veritabanı Tabloları"), TextStyle{18, QFont::Bold, t.slate800}, this);
+    heading->setObjectName(QStringLiteral("databaseViewerHeading"));
+    header->addWidget(heading);
     header->addStretch();
     m_countLabel = styledLabel(QString(), TextStyle{16, QFont::DemiBold, t.notice.testMode}, this);
     m_countLabel->setObjectName(QStringLiteral("databaseViewerTableCount"));

@@ -29,6 +29,7 @@ TableListPanel::TableListPanel(TableListEntry::CountSource counts, QWidget* pare
     m_pages = new QStackedLayout(this);
 
     m_loadingPage = new QWidget(this);
+    m_loadingPage->setObjectName(QStringLiteral("tableListLoading"));
     auto* loadingColumn = new QVBoxLayout(m_loadingPage);
     auto* spinner = new LoadingSpinner(48, 4, AppTheme::touch().notice.testMode, m_loadingPage);
     spinner->setObjectName(QStringLiteral("tableListSpinner"));
@@ -42,7 +43,7 @@ TableListPanel::TableListPanel(TableListEntry::CountSource counts, QWidget* pare
     m_scroll->setFocusPolicy(Qt::NoFocus);
     m_scroll->setWidgetResizable(true);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    // Transparent without a style sheet on the area: a sheet there would also restyle the entries' labels.
+    // Transparent by not filling, rather than by a style sheet on the area that would reach every entry.
     m_scroll->viewport()->setAutoFillBackground(false);
     // A thin bar, so the entries line up with the header above them.
     m_scroll->verticalScrollBar()->setStyleSheet(
@@ -78,9 +79,11 @@ TableListPanel::TableListPanel(TableListEntry::CountSource counts, QWidget* pare
 QWidget* TableListPanel::buildEmptyPage() {
     const TouchTheme& t = AppTheme::touch();
     auto* page = new QWidget(this);
+    page->setObjectName(QStringLiteral("tableListEmpty"));
     auto* column = new QVBoxLayout(page);
     column->addStretch();
     auto* icon = new QLabel(MaterialIcon::text(icons::tableChart), page);
+    icon->setObjectName(QStringLiteral("tableListEmptyIcon"));
     icon->setFont(MaterialIcon::font(88));
     icon->setAlignment(Qt::AlignCenter);
     QPalette palette = icon->palette();
