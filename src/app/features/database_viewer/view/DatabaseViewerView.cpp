@@ -131,7 +131,7 @@ QCoro::Task<void> DatabaseViewerView::loadTables() {
         m_list->setTables(m_allTables);
     }
     refresh();
-    if (failure) {
+    if (failure && isOpen()) { // no notice for a page that was closed meanwhile
         CustomTopSnackbar::show(this, AppTheme::touch().notice.errorAlt,
                                 QStringLiteral("Tablolar yüklenirken hata oluştu: ") + *failure,
                                 icons::errorOutline);

@@ -101,6 +101,7 @@ QWidget* TableListPanel::buildEmptyPage() {
 void TableListPanel::setTables(const std::vector<QString>& tables) {
     for (TableListEntry* entry : m_entries) {
         m_column->removeWidget(entry);
+        entry->hide();
         entry->deleteLater();
     }
     m_entries.clear();
