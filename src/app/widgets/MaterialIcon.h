@@ -13,6 +13,7 @@ inline constexpr char16_t settings = 0xe8b8;
 inline constexpr char16_t sell = 0xf05b;
 inline constexpr char16_t store = 0xe8d1;
 inline constexpr char16_t sync = 0xe627;
+inline constexpr char16_t logout = 0xe9ba;
 inline constexpr char16_t search = 0xe8b6;
 inline constexpr char16_t keyboard = 0xe312;
 inline constexpr char16_t backspace = 0xe14a;
