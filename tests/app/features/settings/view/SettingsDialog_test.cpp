@@ -21,6 +21,8 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <cmath>
 
 namespace tavrin::test {
@@ -359,6 +361,12 @@ TEST_F(SettingsDialogTest, Screenshots) {
                                  .syncProgress = 0.0}));
     clock->advance(300ms);
     EXPECT_TRUE(renderWidgetToPng(*view, screenshotDir() + "/settings_dialog_sync_starting.png"));
+
+    // A small window: the title and bottom rows stay, the column scrolls.
+    view->resize(800, 600);
+    EXPECT_TRUE(renderWidgetToPng(*view, screenshotDir() + "/settings_dialog_800x600.png"));
+    EXPECT_LT(dialog->height(), SettingsDialog::kMaxHeight);
+    EXPECT_TRUE(dialog->scrollArea()->verticalScrollBar()->isVisible());
 }
 
 } // namespace
