@@ -266,6 +266,20 @@ TEST_F(SettingsDialogTest, InfoCardShowsADashForWhatIsNotStored) {
     }
 }
 
+TEST(SettingsSwitchRow, ATouchOnlyAsksTheOwnerDecides) {
+    SettingsSwitchRow row(QStringLiteral("Test Modu"), QColor(0xFF6366F1), QStringLiteral("row"));
+    row.resize(400, 56);
+    QList<bool> asked;
+    QObject::connect(&row, &SettingsSwitchRow::toggleRequested, [&](bool on) { asked << on; });
+    QTest::mouseClick(row.toggle(), Qt::LeftButton);
+    EXPECT_EQ(asked, QList<bool>{true});
+    EXPECT_FALSE(row.isOn()) << "refused (no answer): the switch stays where it was";
+    row.setOn(true);
+    QTest::mouseClick(&row, Qt::LeftButton, {}, QPoint(20, 28)); // the title side of the row
+    EXPECT_EQ(asked, (QList<bool>{true, false}));
+    EXPECT_TRUE(row.isOn());
+}
+
 // The kiosk as the application makes it: behind the screen gate, with the gear and the badge wired.
 class SettingsWiringTest : public SettingsDialogTest {
 protected:
