@@ -55,7 +55,8 @@ RowDetailDialog::RowDetailDialog(const QString& tableName, const Row& row, QWidg
     m_scroll->setWidgetResizable(true);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->setStyleSheet(
-        QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+        QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }") +
+        tableBrowser::scrollBarStyle());
     m_table = buildTable(row);
     m_scroll->setWidget(m_table);
     column->addWidget(m_scroll, 1);

@@ -5,6 +5,7 @@
 #include "app/theme/ThemeData.h"
 
 #include <QColor>
+#include <QString>
 
 namespace tavrin::tableBrowser {
 
@@ -28,6 +29,17 @@ inline const TextStyle emptyText{18, QFont::Normal, iconGrey};
 inline const TextStyle detailTitle{20, QFont::Bold, nearBlack};
 inline const TextStyle detailName{14, QFont::Bold, nearBlack};
 inline const TextStyle detailValue{14, QFont::Normal, nearBlack};
+
+// Thin rounded scroll bars for a finger-scrolled area (appended to the area's own style sheet).
+inline QString scrollBarStyle() {
+    return QStringLiteral("QScrollBar:vertical { width: 10px; background: transparent; margin: 2px; }"
+                          "QScrollBar:horizontal { height: 10px; background: transparent; margin: 2px; }"
+                          "QScrollBar::handle { background: #CBD5E1; border-radius: 3px; }"
+                          "QScrollBar::handle:vertical { min-height: 32px; }"
+                          "QScrollBar::handle:horizontal { min-width: 32px; }"
+                          "QScrollBar::add-line, QScrollBar::sub-line { width: 0; height: 0; }"
+                          "QScrollBar::add-page, QScrollBar::sub-page { background: transparent; }");
+}
 
 } // namespace tavrin::tableBrowser
 

@@ -146,7 +146,7 @@ QWidget* TableDataView::buildToolRow() {
 QWidget* TableDataView::buildGridArea() {
     auto* area = new QWidget(this);
     m_gridColumn = new QVBoxLayout(area);
-    m_gridColumn->setContentsMargins(kSidePadding, 0, kSidePadding, 0);
+    m_gridColumn->setContentsMargins(kSidePadding, 0, kSidePadding, kSidePadding);
     m_gridStates = new QStackedWidget(area);
     m_gridStates->setObjectName(QStringLiteral("tableGridStates"));
 
@@ -315,7 +315,8 @@ void TableDataView::setKeyboardShown(bool shown) {
     m_keyboardShown = shown;
     m_keyboardButton->setLook(keyboardButtonLook(shown));
     m_keyboardPanel->setVisible(shown);
-    m_gridColumn->setContentsMargins(kSidePadding, 0, kSidePadding, shown ? kKeyboardMargin : 0);
+    m_gridColumn->setContentsMargins(kSidePadding, 0, kSidePadding,
+                                     kSidePadding + (shown ? kKeyboardMargin : 0));
     placeKeyboard();
 }
 

@@ -432,13 +432,14 @@ TEST_F(TableDataViewTest, LetterKeyboardTypesIntoTheSearch) {
     open("many");
     auto* button = view->findChild<IconButton*>("tableKeyboardButton");
     click(button);
+    QApplication::processEvents();
     ASSERT_TRUE(view->isKeyboardShown());
     QWidget* panel = view->findChild<QWidget*>("tableKeyboardPanel");
     EXPECT_TRUE(panel->isVisible());
     EXPECT_EQ(panel->geometry().bottom(), view->height() - 1);
     EXPECT_EQ(panel->width(), view->width());
-    EXPECT_EQ(view->grid()->parentWidget()->parentWidget()->layout()->contentsMargins().bottom(),
-              TableDataView::kKeyboardMargin);
+    // The grid ends above the keyboard, so its last lines can be scrolled into view.
+    EXPECT_LE(view->grid()->mapTo(view, QPoint(0, view->grid()->height())).y(), panel->y());
     EXPECT_EQ(button->look().icon, icons::keyboardHide);
 
     CustomLetterKeypadStandalone* keyboard = view->keyboard();
@@ -454,7 +455,8 @@ TEST_F(TableDataViewTest, LetterKeyboardTypesIntoTheSearch) {
     click(keyboard->findChild<TouchKey*>("letterKeyboardSubmit"));
     EXPECT_FALSE(view->isKeyboardShown());
     EXPECT_FALSE(panel->isVisible());
-    EXPECT_EQ(view->grid()->parentWidget()->parentWidget()->layout()->contentsMargins().bottom(), 0);
+    QApplication::processEvents();
+    EXPECT_GT(view->grid()->mapTo(view, QPoint(0, view->grid()->height())).y(), panel->y());
 }
 
 TEST_F(TableDataViewTest, BackArrowClosesThePage) {
