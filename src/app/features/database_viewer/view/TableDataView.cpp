@@ -223,7 +223,10 @@ QCoro::Task<void> TableDataView::loadTableInfo() {
     }
     if (info) {
         m_totalRows = info->total;
-        m_columns = std::move(info->columns);
+        if (info->columns != m_columns) {
+            m_columns = std::move(info->columns);
+            m_grid->setContent(m_columns, m_rows);
+        }
     }
     m_infoPending = false;
     redraw();

@@ -104,7 +104,9 @@ protected:
 
 TEST_F(TableDataViewTest, PagesOfAHundredRowsWithChevronsByPosition) {
     fillNumbers("many", 250);
-    open("many");
+    view = TableDataView::show(&window, *db, "many");
+    EXPECT_EQ(shownState(), "tableLoading"); // until both the columns and the first page are in
+    settle();
     EXPECT_EQ(view->columns(), (std::vector<QString>{"n", "label"}));
     EXPECT_EQ(pagerText(), "1 / 3 (250)");
     EXPECT_FALSE(previousEnabled());
