@@ -1,5 +1,6 @@
 #include "app/features/database_viewer/view/DatabaseViewerView.h"
 
+#include "app/features/database_viewer/view/SearchKeyboardDock.h"
 #include "app/features/database_viewer/view/ServicePageBar.h"
 #include "app/features/database_viewer/view/TableDataView.h"
 #include "app/features/database_viewer/view/TableListPanel.h"
@@ -10,7 +11,6 @@
 #include "app/widgets/keys/IconButton.h"
 #include "app/widgets/snackbar/CustomTopSnackbar.h"
 #include "app/widgets/text/StyledLabel.h"
-#include "app/widgets/text/TextEditing.h"
 #include "core/database/DatabaseManager.h"
 #include "core/database/TableBrowserQueries.h"
 
@@ -89,15 +89,9 @@ DatabaseViewerView* DatabaseViewerView::show(QWidget* context, DatabaseManager& 
 }
 
 void DatabaseViewerView::buildKeyboard() {
-    m_keyboard = new CustomLetterKeypadStandalone(
-        CustomLetterKeypadStandalone::Actions{
-            [this](QString text) { insertText(*m_search->editor(), std::move(text)); },
-            [this] { deleteText(*m_search->editor()); },
-            [this] { setKeyboardShown(false); },
-        },
-        QStringLiteral("Boşluk"), QStringLiteral("Tamam"), kKeyHeight, this);
+    m_keyboard = SearchKeyboardDock::create(
+        m_search->editor(), [this] { setKeyboardShown(false); }, this);
     m_keyboard->setObjectName(QStringLiteral("databaseViewerKeyboard"));
-    m_keyboard->setVisible(false);
 }
 
 QLineEdit* DatabaseViewerView::searchField() const {
@@ -177,25 +171,11 @@ void DatabaseViewerView::refresh() {
     m_list->setBottomMargin(m_keyboardShown ? kListMarginWithKeyboard : kListMarginWithoutKeyboard);
     m_search->setKeyboardShown(m_keyboardShown);
     m_keyboard->setVisible(m_keyboardShown);
-    if (m_keyboardShown) {
-        placeKeyboard();
-        m_keyboard->raise();
-    }
-}
-
-void DatabaseViewerView::placeKeyboard() {
-    const int height = m_keyboard->sizeHint().height();
-    m_keyboard->setGeometry(0, this->height() - height, width(), height);
 }
 
 void DatabaseViewerView::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.fillRect(rect(), AppTheme::lightTheme().scaffoldBackground);
-}
-
-void DatabaseViewerView::resizeEvent(QResizeEvent* event) {
-    OverlayDialog::resizeEvent(event);
-    placeKeyboard();
 }
 
 void DatabaseViewerView::showEvent(QShowEvent* event) {

@@ -1,13 +1,12 @@
 #include "app/features/database_viewer/view/RowDetailDialog.h"
 
 #include "app/features/database_viewer/view/TableBrowserStyle.h"
-#include "app/widgets/keys/RaisedSurface.h"
+#include "app/widgets/dialogs/DialogSurface.h"
 #include "app/widgets/text/StyledLabel.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -17,7 +16,6 @@ namespace tavrin {
 namespace {
 
 constexpr int kPadding = 24;
-constexpr int kRadius = 16;
 constexpr int kNameWidth = 190;
 
 // A table cell: its own ground, text wrapped inside the cell (long values never widen the dialog).
@@ -121,10 +119,7 @@ QSize RowDetailDialog::panelSize(QSize) const {
 }
 
 void RowDetailDialog::paintEvent(QPaintEvent*) {
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    paintRaisedSurface(p, QRectF(rect()).adjusted(2, 1, -2, -4), kRadius, Qt::white,
-                       ShadowSpec{3, 6, QColor(0, 0, 0, 70)});
+    paintDialogSurface(*this);
 }
 
 } // namespace tavrin

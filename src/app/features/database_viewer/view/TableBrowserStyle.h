@@ -1,6 +1,6 @@
 #pragma once
 
-// Colours, text styles and icons of the table browser page and its dialogs.
+// Colours and text styles of the table browser page and its dialogs.
 
 #include "app/theme/ThemeData.h"
 
@@ -42,11 +42,3 @@ inline QString scrollBarStyle() {
 }
 
 } // namespace tavrin::tableBrowser
-
-namespace tavrin::browserIcons {
-inline constexpr char16_t arrowBack = 0xe5c4;
-inline constexpr char16_t refresh = 0xe5d5;
-inline constexpr char16_t navigateBefore = 0xe408;
-inline constexpr char16_t navigateNext = 0xe409;
-inline constexpr char16_t tableRows = 0xe265; // table_chart
-} // namespace tavrin::browserIcons

@@ -210,7 +210,7 @@ TEST_F(TableDataViewTest, SearchGoesBackToTheFirstPageAndCountsMatches) {
     EXPECT_FALSE(view->isLoading());
     EXPECT_EQ(view->searchText(), "1");
 
-    click(view->findChild<IconButton*>("searchFieldClear"));
+    click(view->findChild<IconButton*>("tableSearchClear"));
     EXPECT_TRUE(view->isLoading());
     settle();
     EXPECT_EQ(view->totalRows(), 250);
@@ -432,11 +432,11 @@ TEST_F(TableDataViewTest, AFailedLoadKeepsTheRowsAndSaysWhy) {
 TEST_F(TableDataViewTest, LetterKeyboardTypesIntoTheSearch) {
     fillNumbers("many", 250);
     open("many");
-    auto* button = view->findChild<IconButton*>("tableKeyboardButton");
+    auto* button = view->findChild<IconButton*>("tableSearchKeyboardButton");
     click(button);
     QApplication::processEvents();
     ASSERT_TRUE(view->isKeyboardShown());
-    QWidget* panel = view->findChild<QWidget*>("tableKeyboardPanel");
+    QWidget* panel = view->keyboard();
     EXPECT_TRUE(panel->isVisible());
     EXPECT_EQ(panel->geometry().bottom(), view->height() - 1);
     EXPECT_EQ(panel->width(), view->width());
@@ -464,8 +464,8 @@ TEST_F(TableDataViewTest, LetterKeyboardTypesIntoTheSearch) {
 TEST_F(TableDataViewTest, BackArrowClosesThePage) {
     fillNumbers("many", 3);
     open("many");
-    EXPECT_EQ(view->findChild<QLabel*>("tableTitle")->text(), "many");
-    click(view->findChild<IconButton*>("tableBack"));
+    EXPECT_EQ(view->findChild<QLabel*>("servicePageTitle")->text(), "many");
+    click(view->findChild<IconButton*>("servicePageBack"));
     EXPECT_FALSE(view->isOpen());
     // A load that ends after the page closed touches nothing.
     QApplication::processEvents();
