@@ -9,9 +9,10 @@
 
 namespace tavrin::tableBrowser {
 
+// The theme's slate and notice values (plain constants: a namespace-scope value must not depend on another
+// file's statics at start-up).
 inline const QColor indigo{0xFF6366F1};
 inline const QColor pageBackground{0xFFF1F5F9};
-inline const QColor barBackground{Qt::white};
 inline const QColor border{0xFFE2E8F0};
 inline const QColor headerFill{0xFFF8FAFC};
 inline const QColor nearBlack{0xFF1E293B};
@@ -24,7 +25,6 @@ inline const TextStyle title{20, QFont::Bold, nearBlack};
 inline const TextStyle cell{14, QFont::Normal, nearBlack};
 inline const TextStyle columnHeader{14, QFont::Bold, nearBlack};
 inline const TextStyle pagerLabel{16, QFont::Bold, indigo};
-inline const TextStyle searchText{16, QFont::Normal, nearBlack};
 inline const TextStyle emptyText{18, QFont::Normal, iconGrey};
 inline const TextStyle detailTitle{20, QFont::Bold, nearBlack};
 inline const TextStyle detailName{14, QFont::Bold, nearBlack};
