@@ -203,6 +203,13 @@ TEST_F(TableDataViewTest, SearchGoesBackToTheFirstPageAndCountsMatches) {
     EXPECT_EQ(view->totalRows(), expected);
     EXPECT_EQ(pagerText(), QStringLiteral("1 / %1 (%2)").arg(totalPagesFor(expected)).arg(expected));
 
+    // "Yenile" reloads the same page for the same search.
+    click(view->pager()->nextButton());
+    click(view->findChild<IconButton*>("tableRefresh"));
+    settle();
+    EXPECT_EQ(view->currentPage(), 1);
+    EXPECT_EQ(view->totalRows(), expected);
+
     // A trailing blank or a cursor move changes nothing, so nothing loads.
     view->searchEditor()->setText("  1 ");
     EXPECT_FALSE(view->isLoading());
