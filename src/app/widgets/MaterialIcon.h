@@ -23,6 +23,7 @@ inline constexpr char16_t inventory = 0xe1a1;
 inline constexpr char16_t shoppingCart = 0xe8cc;
 inline constexpr char16_t close = 0xe5cd;
 inline constexpr char16_t arrowBack = 0xe5c4;
+inline constexpr char16_t chevronLeft = 0xe5cb;
 inline constexpr char16_t chevronRight = 0xe5cc;
 inline constexpr char16_t refresh = 0xe5d5;
 inline constexpr char16_t storage = 0xe1db;

@@ -12,7 +12,6 @@ namespace tavrin {
 
 class CustomLetterKeypadStandalone;
 class DatabaseManager;
-class KeyboardPanel;
 class TableListPanel;
 class TableSearchRow;
 
@@ -46,7 +45,6 @@ public:
     // The room kept below the list: above the keyboard while it is shown, a little otherwise.
     static constexpr int kListMarginWithKeyboard = 340;
     static constexpr int kListMarginWithoutKeyboard = 20;
-    static constexpr qreal kKeyHeight = 60;
 
 signals:
     // A row count is about to be read (one per count statement).
@@ -54,7 +52,6 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:
@@ -62,7 +59,6 @@ private:
     void setKeyboardShown(bool shown);
     void openTable(const QString& tableName);
     void refresh();
-    void placeKeyboard();
 
     DatabaseManager& m_database;
     bool m_loading = true;
@@ -74,7 +70,6 @@ private:
     TableSearchRow* m_search = nullptr;
     QLabel* m_countLabel = nullptr;
     TableListPanel* m_list = nullptr;
-    KeyboardPanel* m_keyboardPanel = nullptr;
     CustomLetterKeypadStandalone* m_keyboard = nullptr;
 };
 

@@ -1,13 +1,12 @@
 #include "app/features/database_viewer/view/RowDetailDialog.h"
 
 #include "app/features/database_viewer/view/TableBrowserStyle.h"
-#include "app/widgets/keys/RaisedSurface.h"
+#include "app/widgets/dialogs/DialogSurface.h"
 #include "app/widgets/text/StyledLabel.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -17,7 +16,6 @@ namespace tavrin {
 namespace {
 
 constexpr int kPadding = 24;
-constexpr int kRadius = 16;
 constexpr int kNameWidth = 190;
 
 // A table cell: its own ground, text wrapped inside the cell (long values never widen the dialog).
@@ -55,7 +53,8 @@ RowDetailDialog::RowDetailDialog(const QString& tableName, const Row& row, QWidg
     m_scroll->setWidgetResizable(true);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->setStyleSheet(
-        QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+        QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }") +
+        tableBrowser::scrollBarStyle());
     m_table = buildTable(row);
     m_scroll->setWidget(m_table);
     column->addWidget(m_scroll, 1);
@@ -120,10 +119,7 @@ QSize RowDetailDialog::panelSize(QSize) const {
 }
 
 void RowDetailDialog::paintEvent(QPaintEvent*) {
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    paintRaisedSurface(p, QRectF(rect()).adjusted(2, 1, -2, -4), kRadius, Qt::white,
-                       ShadowSpec{3, 6, QColor(0, 0, 0, 70)});
+    paintDialogSurface(*this);
 }
 
 } // namespace tavrin

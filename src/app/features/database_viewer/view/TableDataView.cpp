@@ -2,18 +2,18 @@
 
 #include "app/features/database_viewer/view/PageJumpDialog.h"
 #include "app/features/database_viewer/view/RowDetailDialog.h"
-#include "app/features/database_viewer/view/SearchField.h"
+#include "app/features/database_viewer/view/SearchKeyboardDock.h"
+#include "app/features/database_viewer/view/ServicePageBar.h"
 #include "app/features/database_viewer/view/TableBrowserStyle.h"
 #include "app/features/database_viewer/view/TableGrid.h"
 #include "app/features/database_viewer/view/TablePager.h"
+#include "app/features/database_viewer/view/TableSearchRow.h"
 #include "app/features/scanner/view/widgets/LoadingSpinner.h"
 #include "app/widgets/MaterialIcon.h"
 #include "app/widgets/keyboard/CustomLetterKeypadStandalone.h"
-#include "app/widgets/keyboard/KeyboardPanel.h"
 #include "app/widgets/keys/IconButton.h"
 #include "app/widgets/snackbar/CustomTopSnackbar.h"
 #include "app/widgets/text/StyledLabel.h"
-#include "app/widgets/text/TextEditing.h"
 #include "core/database/DatabaseManager.h"
 #include "core/database/TableBrowserQueries.h"
 
@@ -30,17 +30,7 @@ namespace tavrin {
 
 namespace {
 
-constexpr qreal kKeyHeight = 60;
-constexpr int kSidePadding = 16;
-
-IconButton::Look barButtonLook(char16_t icon) {
-    return IconButton::Look{icon, tableBrowser::nearBlack, Qt::transparent, 48, 28};
-}
-
-IconButton::Look keyboardButtonLook(bool shown) {
-    return IconButton::Look{shown ? icons::keyboardHide : icons::keyboard,
-                            shown ? tableBrowser::indigo : tableBrowser::iconGrey, Qt::transparent, 52, 30};
-}
+constexpr int kSidePadding = 24;
 
 QString errorText(const std::exception& error) {
     return QString::fromUtf8(error.what());
@@ -69,7 +59,7 @@ TableDataView::TableDataView(DatabaseManager& database, QString tableName, QWidg
     column->addWidget(buildTopBar());
     column->addWidget(buildToolRow());
     column->addWidget(buildGridArea(), 1);
-    buildKeyboardPanel();
+    buildKeyboard();
 
     QLineEdit* editor = searchEditor();
     connect(editor, &QLineEdit::textChanged, this, &TableDataView::onSearchChanged);
@@ -87,33 +77,14 @@ TableDataView* TableDataView::show(QWidget* context, DatabaseManager& database, 
 }
 
 QWidget* TableDataView::buildTopBar() {
-    auto* bar = new QWidget(this);
-    bar->setObjectName(QStringLiteral("tableTopBar"));
-    bar->setAutoFillBackground(true);
-    QPalette palette = bar->palette();
-    palette.setColor(QPalette::Window, tableBrowser::barBackground);
-    bar->setPalette(palette);
-    auto* row = new QHBoxLayout(bar);
-    row->setContentsMargins(8, 6, kSidePadding, 6);
-    row->setSpacing(8);
-
-    auto* back = new IconButton(barButtonLook(browserIcons::arrowBack), bar);
-    back->setObjectName(QStringLiteral("tableBack"));
-    connect(back, &IconButton::clicked, this, &OverlayDialog::close);
-    row->addWidget(back);
-
-    QLabel* title = styledLabel(m_tableName, tableBrowser::title, bar);
-    title->setObjectName(QStringLiteral("tableTitle"));
-    row->addWidget(title, 1);
-
-    auto* refresh = new IconButton(barButtonLook(browserIcons::refresh), bar);
-    refresh->setObjectName(QStringLiteral("tableRefresh"));
-    refresh->setToolTip(QStringLiteral("Yenile"));
+    auto* bar = new ServicePageBar(m_tableName, 0, this);
+    connect(bar, &ServicePageBar::backRequested, this, &OverlayDialog::close);
+    IconButton* refresh =
+        bar->addAction(icons::refresh, QStringLiteral("Yenile"), QStringLiteral("tableRefresh"));
     connect(refresh, &IconButton::clicked, this, [this] {
         loadTableInfo();
         loadTableData();
     });
-    row->addWidget(refresh);
     return bar;
 }
 
@@ -124,15 +95,10 @@ QWidget* TableDataView::buildToolRow() {
     row->setContentsMargins(kSidePadding, 12, kSidePadding, 12);
     row->setSpacing(8);
 
-    m_search = new SearchField(QStringLiteral("Tüm alanlarda ara..."), tools);
-    m_search->setObjectName(QStringLiteral("tableSearchField"));
+    m_search = new TableSearchRow(QStringLiteral("Tüm alanlarda ara..."), tools);
+    connect(m_search, &TableSearchRow::keyboardButtonTouched, this,
+            [this] { setKeyboardShown(!m_keyboardShown); });
     row->addWidget(m_search, 1);
-
-    m_keyboardButton = new IconButton(keyboardButtonLook(false), tools);
-    m_keyboardButton->setObjectName(QStringLiteral("tableKeyboardButton"));
-    m_keyboardButton->setToolTip(QStringLiteral("Ekran Klavyesi"));
-    connect(m_keyboardButton, &IconButton::clicked, this, [this] { setKeyboardShown(!m_keyboardShown); });
-    row->addWidget(m_keyboardButton);
 
     row->addSpacing(8);
     m_pager = new TablePager(tools);
@@ -146,7 +112,7 @@ QWidget* TableDataView::buildToolRow() {
 QWidget* TableDataView::buildGridArea() {
     auto* area = new QWidget(this);
     m_gridColumn = new QVBoxLayout(area);
-    m_gridColumn->setContentsMargins(kSidePadding, 0, kSidePadding, 0);
+    m_gridColumn->setContentsMargins(kSidePadding, 0, kSidePadding, kSidePadding);
     m_gridStates = new QStackedWidget(area);
     m_gridStates->setObjectName(QStringLiteral("tableGridStates"));
 
@@ -174,23 +140,10 @@ QWidget* TableDataView::buildGridArea() {
     return area;
 }
 
-QWidget* TableDataView::buildKeyboardPanel() {
-    m_keyboardPanel = new KeyboardPanel(this);
-    m_keyboardPanel->setObjectName(QStringLiteral("tableKeyboardPanel"));
-    auto* column = new QVBoxLayout(m_keyboardPanel);
-    column->setContentsMargins(0, 0, 0, 0);
-    m_keyboard = new CustomLetterKeypadStandalone(
-        CustomLetterKeypadStandalone::Actions{
-            [this](QString text) { insertText(*searchEditor(), std::move(text)); },
-            [this] { deleteText(*searchEditor()); },
-            [this] {
-                setKeyboardShown(false);
-            }},
-        QStringLiteral("Boşluk"), QStringLiteral("Tamam"), kKeyHeight, m_keyboardPanel);
+void TableDataView::buildKeyboard() {
+    m_keyboard = SearchKeyboardDock::create(
+        searchEditor(), [this] { setKeyboardShown(false); }, this);
     m_keyboard->setObjectName(QStringLiteral("tableKeyboard"));
-    column->addWidget(m_keyboard);
-    m_keyboardPanel->setVisible(false);
-    return m_keyboardPanel;
 }
 
 QLineEdit* TableDataView::searchEditor() const {
@@ -223,7 +176,10 @@ QCoro::Task<void> TableDataView::loadTableInfo() {
     }
     if (info) {
         m_totalRows = info->total;
-        m_columns = std::move(info->columns);
+        if (info->columns != m_columns) {
+            m_columns = std::move(info->columns);
+            m_grid->setContent(m_columns, m_rows);
+        }
     }
     m_infoPending = false;
     redraw();
@@ -313,10 +269,10 @@ void TableDataView::showRowDetailDialog(const Row& row) {
 
 void TableDataView::setKeyboardShown(bool shown) {
     m_keyboardShown = shown;
-    m_keyboardButton->setLook(keyboardButtonLook(shown));
-    m_keyboardPanel->setVisible(shown);
-    m_gridColumn->setContentsMargins(kSidePadding, 0, kSidePadding, shown ? kKeyboardMargin : 0);
-    placeKeyboard();
+    m_search->setKeyboardShown(shown);
+    m_keyboard->setVisible(shown);
+    m_gridColumn->setContentsMargins(kSidePadding, 0, kSidePadding,
+                                     kSidePadding + (shown ? kKeyboardMargin : 0));
 }
 
 void TableDataView::redraw() {
@@ -328,18 +284,6 @@ void TableDataView::redraw() {
         shown = m_empty;
     }
     m_gridStates->setCurrentWidget(shown);
-}
-
-void TableDataView::placeKeyboard() {
-    // Across the bottom, over the grid, which keeps room below its last line to scroll it above the keys.
-    const int height = m_keyboard->sizeHint().height();
-    m_keyboardPanel->setGeometry(0, this->height() - height, width(), height);
-    m_keyboardPanel->raise();
-}
-
-void TableDataView::resizeEvent(QResizeEvent* event) {
-    OverlayDialog::resizeEvent(event);
-    placeKeyboard();
 }
 
 void TableDataView::paintEvent(QPaintEvent*) {

@@ -15,10 +15,9 @@ namespace tavrin {
 
 class CustomLetterKeypadStandalone;
 class DatabaseManager;
-class IconButton;
-class SearchField;
 class TableGrid;
 class TablePager;
+class TableSearchRow;
 
 // The table browser: one table of the local database as a grid of 100 rows a page, with paging, a page jump,
 // a search over all columns and a detail dialog per row. It only reads. The name comes from the database's
@@ -65,16 +64,14 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
 
 private:
     QWidget* buildTopBar();
     QWidget* buildToolRow();
     QWidget* buildGridArea();
-    QWidget* buildKeyboardPanel();
+    void buildKeyboard();
     void goToPage(qint64 page);
     void redraw();
-    void placeKeyboard();
 
     DatabaseManager& m_database;
     QString m_tableName;
@@ -92,14 +89,12 @@ private:
     quint64 m_dataLoads = 0;
     quint64 m_infoLoads = 0;
 
-    SearchField* m_search = nullptr;
-    IconButton* m_keyboardButton = nullptr;
+    TableSearchRow* m_search = nullptr;
     TablePager* m_pager = nullptr;
     QVBoxLayout* m_gridColumn = nullptr;
     QStackedWidget* m_gridStates = nullptr;
     QLabel* m_empty = nullptr;
     TableGrid* m_grid = nullptr;
-    QWidget* m_keyboardPanel = nullptr;
     CustomLetterKeypadStandalone* m_keyboard = nullptr;
 };
 

@@ -84,11 +84,15 @@ TableGrid::TableGrid(QWidget* parent)
     horizontalHeader()->setHighlightSections(false);
     horizontalHeader()->setSectionsClickable(false);
     setStyleSheet(
-        QStringLiteral("QTableView { background: white; border: 1px solid %1; gridline-color: %1; }"
-                       "QHeaderView::section { background: %2; color: %3; border: none;"
-                       " border-right: 1px solid %1; border-bottom: 1px solid %1; padding: 10px %4px; }")
+        QStringLiteral(
+            "QTableView { background: white; border: 1px solid %1; gridline-color: %1; }"
+            "QTableView QTableCornerButton::section, QAbstractScrollArea::corner { background: transparent;"
+            " border: none; }"
+            "QHeaderView::section { background: %2; color: %3; border: none;"
+            " border-right: 1px solid %1; border-bottom: 1px solid %1; padding: 10px %4px; }")
             .arg(tableBrowser::border.name(), tableBrowser::headerFill.name(), tableBrowser::nearBlack.name())
-            .arg(kPadX));
+            .arg(kPadX) +
+        tableBrowser::scrollBarStyle());
     // A finger drags the grid both ways; the mouse uses the scroll bars.
     QScroller::grabGesture(viewport(), QScroller::TouchGesture);
     connect(this, &QTableView::clicked, this,

@@ -1,6 +1,7 @@
 #include "app/features/database_viewer/view/TablePager.h"
 
 #include "app/features/database_viewer/view/TableBrowserStyle.h"
+#include "app/widgets/MaterialIcon.h"
 #include "app/widgets/keys/IconButton.h"
 #include "core/database/TableBrowserQueries.h"
 
@@ -38,7 +39,7 @@ TablePager::TablePager(QWidget* parent)
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(4);
 
-    m_previous = new IconButton(chevronLook(browserIcons::navigateBefore, false), this);
+    m_previous = new IconButton(chevronLook(icons::chevronLeft, false), this);
     m_previous->setObjectName(QStringLiteral("tablePagerPrevious"));
     connect(m_previous, &IconButton::clicked, this, &TablePager::previousRequested);
     row->addWidget(m_previous);
@@ -57,7 +58,7 @@ TablePager::TablePager(QWidget* parent)
     connect(m_label, &QPushButton::clicked, this, &TablePager::jumpRequested);
     row->addWidget(m_label);
 
-    m_next = new IconButton(chevronLook(browserIcons::navigateNext, false), this);
+    m_next = new IconButton(chevronLook(icons::chevronRight, false), this);
     m_next->setObjectName(QStringLiteral("tablePagerNext"));
     connect(m_next, &IconButton::clicked, this, &TablePager::nextRequested);
     row->addWidget(m_next);
@@ -68,8 +69,8 @@ TablePager::TablePager(QWidget* parent)
 void TablePager::showPage(qint64 currentPage, qint64 totalRows) {
     const qint64 pages = totalPagesFor(totalRows);
     m_label->setText(QStringLiteral("%1 / %2 (%3)").arg(currentPage + 1).arg(pages).arg(totalRows));
-    setChevron(m_previous, browserIcons::navigateBefore, currentPage > 0);
-    setChevron(m_next, browserIcons::navigateNext, currentPage + 1 < pages);
+    setChevron(m_previous, icons::chevronLeft, currentPage > 0);
+    setChevron(m_next, icons::chevronRight, currentPage + 1 < pages);
 }
 
 } // namespace tavrin

@@ -104,7 +104,9 @@ protected:
 
 TEST_F(TableDataViewTest, PagesOfAHundredRowsWithChevronsByPosition) {
     fillNumbers("many", 250);
-    open("many");
+    view = TableDataView::show(&window, *db, "many");
+    EXPECT_EQ(shownState(), "tableLoading"); // until both the columns and the first page are in
+    settle();
     EXPECT_EQ(view->columns(), (std::vector<QString>{"n", "label"}));
     EXPECT_EQ(pagerText(), "1 / 3 (250)");
     EXPECT_FALSE(previousEnabled());
@@ -201,6 +203,13 @@ TEST_F(TableDataViewTest, SearchGoesBackToTheFirstPageAndCountsMatches) {
     EXPECT_EQ(view->totalRows(), expected);
     EXPECT_EQ(pagerText(), QStringLiteral("1 / %1 (%2)").arg(totalPagesFor(expected)).arg(expected));
 
+    // "Yenile" reloads the same page for the same search.
+    click(view->pager()->nextButton());
+    click(view->findChild<IconButton*>("tableRefresh"));
+    settle();
+    EXPECT_EQ(view->currentPage(), 1);
+    EXPECT_EQ(view->totalRows(), expected);
+
     // A trailing blank or a cursor move changes nothing, so nothing loads.
     view->searchEditor()->setText("  1 ");
     EXPECT_FALSE(view->isLoading());
@@ -208,7 +217,7 @@ TEST_F(TableDataViewTest, SearchGoesBackToTheFirstPageAndCountsMatches) {
     EXPECT_FALSE(view->isLoading());
     EXPECT_EQ(view->searchText(), "1");
 
-    click(view->findChild<IconButton*>("searchFieldClear"));
+    click(view->findChild<IconButton*>("tableSearchClear"));
     EXPECT_TRUE(view->isLoading());
     settle();
     EXPECT_EQ(view->totalRows(), 250);
@@ -430,15 +439,16 @@ TEST_F(TableDataViewTest, AFailedLoadKeepsTheRowsAndSaysWhy) {
 TEST_F(TableDataViewTest, LetterKeyboardTypesIntoTheSearch) {
     fillNumbers("many", 250);
     open("many");
-    auto* button = view->findChild<IconButton*>("tableKeyboardButton");
+    auto* button = view->findChild<IconButton*>("tableSearchKeyboardButton");
     click(button);
+    QApplication::processEvents();
     ASSERT_TRUE(view->isKeyboardShown());
-    QWidget* panel = view->findChild<QWidget*>("tableKeyboardPanel");
+    QWidget* panel = view->keyboard();
     EXPECT_TRUE(panel->isVisible());
     EXPECT_EQ(panel->geometry().bottom(), view->height() - 1);
     EXPECT_EQ(panel->width(), view->width());
-    EXPECT_EQ(view->grid()->parentWidget()->parentWidget()->layout()->contentsMargins().bottom(),
-              TableDataView::kKeyboardMargin);
+    // The grid ends above the keyboard, so its last lines can be scrolled into view.
+    EXPECT_LE(view->grid()->mapTo(view, QPoint(0, view->grid()->height())).y(), panel->y());
     EXPECT_EQ(button->look().icon, icons::keyboardHide);
 
     CustomLetterKeypadStandalone* keyboard = view->keyboard();
@@ -454,14 +464,15 @@ TEST_F(TableDataViewTest, LetterKeyboardTypesIntoTheSearch) {
     click(keyboard->findChild<TouchKey*>("letterKeyboardSubmit"));
     EXPECT_FALSE(view->isKeyboardShown());
     EXPECT_FALSE(panel->isVisible());
-    EXPECT_EQ(view->grid()->parentWidget()->parentWidget()->layout()->contentsMargins().bottom(), 0);
+    QApplication::processEvents();
+    EXPECT_GT(view->grid()->mapTo(view, QPoint(0, view->grid()->height())).y(), panel->y());
 }
 
 TEST_F(TableDataViewTest, BackArrowClosesThePage) {
     fillNumbers("many", 3);
     open("many");
-    EXPECT_EQ(view->findChild<QLabel*>("tableTitle")->text(), "many");
-    click(view->findChild<IconButton*>("tableBack"));
+    EXPECT_EQ(view->findChild<QLabel*>("servicePageTitle")->text(), "many");
+    click(view->findChild<IconButton*>("servicePageBack"));
     EXPECT_FALSE(view->isOpen());
     // A load that ends after the page closed touches nothing.
     QApplication::processEvents();
