@@ -50,9 +50,10 @@ private:
 // tavrin-backoffice child on loopback (both tools from ../bin beside the benchmark) for the object's life.
 class Backoffice {
 public:
-    Backoffice(const QString& home, int products) {
+    Backoffice(const QString& home, int products)
+        : m_catalogueFile(home + "/catalog.json") {
         const QString tools = QCoreApplication::applicationDirPath() + "/../bin";
-        const QString file = home + "/catalog.json";
+        const QString& file = m_catalogueFile;
         QProcess gen;
         gen.start(tools + "/tavrin-catalog-gen", {"--count", QString::number(products), "--out", file});
         if (!gen.waitForFinished(600000) || gen.exitStatus() != QProcess::NormalExit || gen.exitCode() != 0) {
@@ -76,8 +77,11 @@ public:
 
     // The base address; empty (after a line on stderr) when the back office did not start.
     const QString& url() const { return m_url; }
+    // The catalogue the back office serves.
+    const QString& catalogueFile() const { return m_catalogueFile; }
 
 private:
+    QString m_catalogueFile;
     QProcess m_process;
     QString m_url;
 };

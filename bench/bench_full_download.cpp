@@ -1,13 +1,17 @@
-// First full download of a 100,000-product catalogue from a loopback back office running as a child process:
-// wall time, products per second, peak RSS of this process, and the longest stall of the UI thread's event
-// loop (a 10 ms timer measuring how late it fires). Prints the figures; targets: <= 10 s, <= 150 MB, <= 50
-// ms.
+// First full download of a 100,000-product catalogue from a loopback back office running as a child process,
+// against a raw load of the same rows in the same run. The download: SyncService::syncAll(true) after a
+// sign-in, with its wall time, peak RSS of this process and the longest stall of the UI thread's event loop
+// (a 10 ms timer measuring how late it fires). The raw load (RawCatalogueLoad.h): the same products and
+// alternate units, mapped beforehand, inserted with prepared statements into a fresh database with the
+// kiosk's schema, pragmas, barcode index file and triggers, in the download's transactions. Prints both wall
+// times and their ratio; targets: ratio <= 1.5, peak RSS <= 150 MB, stall <= 50 ms.
 //
 //   bench_full_download [products]   (default 100000; needs tavrin-backoffice and tavrin-catalog-gen in
 //   ../bin)
 
 #include "AwaitTask.h"
 #include "BenchBackoffice.h"
+#include "RawCatalogueLoad.h"
 #include "core/cache/CacheManager.h"
 #include "core/database/DatabaseManager.h"
 #include "core/services/AuthService.h"
@@ -16,7 +20,9 @@
 #include "core/state/Scheduler.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -33,6 +39,26 @@ double cpuSeconds() {
         return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6;
     };
     return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+// A few of the stored rows' counts, to show that both sides wrote the same catalogue.
+QString storedCounts(const QString& path) {
+    tavrin::DatabaseManager db(path);
+    auto counting = db.run([](tavrin::Executor& e) {
+        const auto count = [&e](const char* sql) {
+            return tavrin::dbValueToText(e.query(QString::fromLatin1(sql)).front().begin()->second);
+        };
+        return QStringLiteral("%1 products, %2 alternate units, %3 + %4 barcode index entries")
+            .arg(count("SELECT count(*) FROM sys_items"), count("SELECT count(*) FROM sys_items_altbirimler"),
+                 count("SELECT count(*) FROM barcodes.barcode_item_codes"),
+                 count("SELECT count(*) FROM barcodes.barcode_unit_codes"));
+    });
+    return tavrin::test::awaitTask(std::move(counting));
+}
+
+double loadAverage() {
+    double load[1] = {0};
+    return getloadavg(load, 1) == 1 ? load[0] : -1;
 }
 
 long peakRssKb() {
@@ -53,28 +79,49 @@ int main(int argc, char** argv) {
     }
     using tavrin::test::awaitTask;
     tavrin::bench::SignedInTerminal terminal(backoffice.url(), home.path());
-    {
-        const long rssBeforeKb = peakRssKb();
+    const long rssBeforeKb = peakRssKb();
+    const double loadBefore = loadAverage();
+    const double cpuBefore = cpuSeconds();
+    tavrin::bench::StallMeter stalls;
+    QElapsedTimer wall;
+    stalls.start();
+    wall.start();
+    const tavrin::SyncResult result = awaitTask(terminal.sync.syncAll(true), 600000);
+    const double seconds = static_cast<double>(wall.nsecsElapsed()) / 1e9;
+    stalls.stop();
+    const double cpu = cpuSeconds() - cpuBefore;
+    const long rssAfterKb = peakRssKb();
 
-        const double cpuBefore = cpuSeconds();
-        tavrin::bench::StallMeter stalls;
-        QElapsedTimer wall;
-        stalls.start();
-        wall.start();
-        const tavrin::SyncResult result = awaitTask(terminal.sync.syncAll(true), 600000);
-        const double seconds = static_cast<double>(wall.nsecsElapsed()) / 1e9;
-        stalls.stop();
-        const double cpu = cpuSeconds() - cpuBefore;
+    // The raw side reads the served catalogue outside its timing.
+    const tavrin::bench::RawCatalogue raw = tavrin::bench::readRawCatalogue(backoffice.catalogueFile(), 1);
+    const QString rawPath = home.path() + "/raw/tavrin.db";
+    QDir().mkpath(home.path() + "/raw");
+    const double rawSeconds =
+        tavrin::bench::rawLoadSeconds(raw, rawPath, tavrin::SyncStore::kProductsPerUnit);
+    // The same load in one transaction: the rows' own cost, without the commits.
+    QDir().mkpath(home.path() + "/raw-one");
+    const double rawOneSeconds =
+        tavrin::bench::rawLoadSeconds(raw, home.path() + "/raw-one/tavrin.db", raw.products.size());
+    const double loadAfter = loadAverage();
 
-        std::printf("result: %s\n", qPrintable(result.message));
-        std::printf("products: %d\n", products);
-        std::printf("wall time: %.2f s (target <= 10 s)\n", seconds);
-        std::printf("products per second: %.0f\n", products / seconds);
-        std::printf("CPU time of this process (UI thread and database worker): %.2f s\n", cpu);
-        std::printf("peak RSS: %.1f MB (before the download %.1f MB; target <= 150 MB)\n",
-                    peakRssKb() / 1024.0, rssBeforeKb / 1024.0);
-        std::printf("longest UI event-loop stall: %lld ms (target <= 50 ms)\n",
-                    static_cast<long long>(stalls.worstMs()));
-        return result.success ? 0 : 1;
-    }
+    std::printf("result: %s\n", qPrintable(result.message));
+    std::printf("products: %d (raw side: %zu products, %zu alternate units)\n", products, raw.products.size(),
+                raw.unitCount);
+    std::printf("download: %s\n", qPrintable(storedCounts(home.path() + "/tavrin.db")));
+    std::printf("raw load: %s\n", qPrintable(storedCounts(rawPath)));
+    std::printf("download wall time: %.2f s (%.0f products/s)\n", seconds, products / seconds);
+    std::printf("raw load wall time: %.2f s (%.0f products/s, %zu products to a transaction)\n", rawSeconds,
+                products / rawSeconds, tavrin::SyncStore::kProductsPerUnit);
+    std::printf("raw load in one transaction: %.2f s (%.0f products/s)\n", rawOneSeconds,
+                products / rawOneSeconds);
+    std::printf("ratio download / raw, same transactions: %.2f (target <= 1.5)\n", seconds / rawSeconds);
+    std::printf("ratio download / raw in one transaction: %.2f\n", seconds / rawOneSeconds);
+    std::printf("CPU time of this process during the download (UI thread, pool, database worker): %.2f s\n",
+                cpu);
+    std::printf("peak RSS after the download: %.1f MB (before it %.1f MB; target <= 150 MB)\n",
+                rssAfterKb / 1024.0, rssBeforeKb / 1024.0);
+    std::printf("longest UI event-loop stall: %lld ms (target <= 50 ms)\n",
+                static_cast<long long>(stalls.worstMs()));
+    std::printf("load average (1 min) before / after: %.2f / %.2f\n", loadBefore, loadAfter);
+    return result.success ? 0 : 1;
 }

@@ -4,8 +4,12 @@
 #include "app/features/scanner/view/ScannerView.h"
 #include "app/main/AppStateHolders.h"
 #include "app/main/AuthGate.h"
+#include "app/main/KioskAdministration.h"
 #include "app/theme/AppTheme.h"
 #include "app/widgets/overlay/OverlayHost.h"
+#include "core/cache/CacheManager.h"
+#include "core/config/DeploymentConfig.h"
+#include "core/database/DatabaseManager.h"
 #include "core/features/auth/AuthCubit.h"
 #include "core/features/scanner/ScannerCubit.h"
 
@@ -17,9 +21,13 @@ namespace tavrin {
 
 namespace {
 
-// The kiosk screen; it runs the holder's init itself.
-QWidget* kioskScreen(ScannerCubit& scanner) {
-    return new ScannerView(scanner);
+// The kiosk screen on the process-wide services; it runs the holder's init itself.
+QWidget* kioskScreen(AppStateHolders& states) {
+    auto* screen = new ScannerView(states.scanner());
+    connectKioskAdministration(*screen, states.scanner(),
+                               {CacheManager::instance(), states.auth(), DatabaseManager::instance(),
+                                DeploymentConfig::current().accessCode});
+    return screen;
 }
 
 } // namespace
@@ -41,7 +49,7 @@ TavrinApp::TavrinApp(std::unique_ptr<AppStateHolders> holders, KioskFactory kios
     AppStateHolders& states = *m_holders;
     setHome(new AuthGate(
         states.auth(), [&states] { return new LoginView(states.auth()); },
-        [&states, kiosk = std::move(kiosk)] { return kiosk(states.scanner()); }));
+        [&states, kiosk = std::move(kiosk)] { return kiosk(states); }));
 }
 
 TavrinApp::~TavrinApp() {

@@ -11,15 +11,15 @@ class QStackedLayout;
 namespace tavrin {
 
 class AppStateHolders;
-class ScannerCubit;
 
 // The root of the UI program's widget tree: owns the two application-wide state holders, applies the theme
 // and hosts the home screen, the screen gate.
 class TavrinApp : public QWidget {
     Q_OBJECT
 public:
-    // Builds the kiosk screen on the kiosk's state holder.
-    using KioskFactory = std::function<QWidget*(ScannerCubit&)>;
+    // Builds the kiosk screen on the application's state holders (it uses the kiosk's, the settings dialog
+    // it opens also the sign-in holder).
+    using KioskFactory = std::function<QWidget*(AppStateHolders&)>;
 
     // On the process-wide services, with the kiosk screen.
     explicit TavrinApp(QWidget* parent = nullptr);

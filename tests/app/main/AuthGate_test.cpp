@@ -41,8 +41,8 @@ protected:
 
     // A kiosk screen that records the holder it was given.
     TavrinApp::KioskFactory recordingKiosk() {
-        return [this](ScannerCubit& scanner) {
-            kioskHolders.push_back(&scanner);
+        return [this](AppStateHolders& holders) {
+            kioskHolders.push_back(&holders.scanner());
             auto* screen = new QWidget;
             screen->setObjectName(QStringLiteral("kiosk"));
             return screen;

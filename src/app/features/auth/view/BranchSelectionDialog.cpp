@@ -3,14 +3,13 @@
 #include "app/theme/AppTheme.h"
 #include "app/widgets/MaterialIcon.h"
 #include "app/widgets/dialogs/DialogScrollArea.h"
+#include "app/widgets/dialogs/DialogSurface.h"
 #include "app/widgets/text/StyledLabel.h"
 #include "core/features/auth/AuthCubit.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
-#include <QPainterPath>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSignalBlocker>
@@ -157,16 +156,7 @@ void BranchSelectionDialog::showEvent(QShowEvent* event) {
 }
 
 void BranchSelectionDialog::paintEvent(QPaintEvent*) {
-    const SurfaceShape shape = AppTheme::lightTheme().dialog;
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    QPainterPath path;
-    const qreal inset = shape.borderWidth / 2;
-    path.addRoundedRect(QRectF(rect()).adjusted(inset, inset, -inset, -inset), shape.cornerRadius,
-                        shape.cornerRadius);
-    p.fillPath(path, shape.color);
-    p.setPen(QPen(shape.borderColor, shape.borderWidth));
-    p.drawPath(path);
+    paintDialogSurface(*this);
 }
 
 } // namespace tavrin

@@ -8,6 +8,7 @@
 #include "app/theme/AppTheme.h"
 #include "app/widgets/Card.h"
 #include "app/widgets/keyboard/CustomLetterKeypadStandalone.h"
+#include "app/widgets/keyboard/KeyboardPanel.h"
 #include "app/widgets/keys/IconButton.h"
 #include "app/widgets/snackbar/CustomTopSnackbar.h"
 #include "app/widgets/text/StyledLabel.h"
@@ -39,22 +40,6 @@ constexpr qreal kKeyHeight = 52;
 IconButton::Look fieldButtonLook(char16_t icon) {
     return IconButton::Look{icon, AppTheme::lightTheme().text.bodyLarge.color, Qt::transparent, 44, 24};
 }
-
-// The white panel under the docked keyboard: a thin line on top, and it keeps every touch for itself, so a
-// touch between the keys never reaches the screen (which would hide the keyboard).
-class KeyboardPanel final : public QWidget {
-public:
-    explicit KeyboardPanel(QWidget* parent)
-        : QWidget(parent) {}
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        p.fillRect(rect(), Qt::white);
-        p.fillRect(QRect(0, 0, width(), 1), AppTheme::lightTheme().neutralBorder);
-    }
-    void mousePressEvent(QMouseEvent* event) override { event->accept(); }
-};
 
 } // namespace
 

@@ -1,0 +1,24 @@
+#include "app/widgets/dialogs/DialogSurface.h"
+
+#include "app/theme/AppTheme.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QWidget>
+
+namespace tavrin {
+
+void paintDialogSurface(QWidget& panel) {
+    const SurfaceShape shape = AppTheme::lightTheme().dialog;
+    QPainter p(&panel);
+    p.setRenderHint(QPainter::Antialiasing);
+    QPainterPath path;
+    const qreal inset = shape.borderWidth / 2;
+    path.addRoundedRect(QRectF(panel.rect()).adjusted(inset, inset, -inset, -inset), shape.cornerRadius,
+                        shape.cornerRadius);
+    p.fillPath(path, shape.color);
+    p.setPen(QPen(shape.borderColor, shape.borderWidth));
+    p.drawPath(path);
+}
+
+} // namespace tavrin

@@ -1,0 +1,365 @@
+// The settings dialog over a kiosk screen on its own preferences, database, state holders and manual clock.
+
+#include "../../scanner/view/ScannerViewFixture.h"
+#include "SoundRecorder.h"
+#include "WidgetPng.h"
+#include "app/features/database_viewer/view/DatabaseViewerView.h"
+#include "app/features/scanner/view/CrossFadeStack.h"
+#include "app/features/settings/view/SettingsDialog.h"
+#include "app/features/settings/view/SettingsSwitchRow.h"
+#include "app/features/settings/view/SettingsSyncSection.h"
+#include "app/features/settings/view/SyncProgressBar.h"
+#include "app/features/settings/view/TimeoutChips.h"
+#include "app/features/settings/view/ToggleSwitch.h"
+#include "app/main/AuthGate.h"
+#include "app/main/KioskAdministration.h"
+#include "app/widgets/MaterialIcon.h"
+#include "app/widgets/overlay/OverlayHost.h"
+#include "app/widgets/snackbar/TopSnackbarBar.h"
+#include "core/features/auth/AuthCubit.h"
+#include "core/services/AuthService.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <cmath>
+
+namespace tavrin::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+class SettingsDialogTest : public ScannerViewFixture {
+protected:
+    void SetUp() override {
+        ScannerViewFixture::SetUp();
+        awaitTask(cache->saveToken(QStringLiteral("t")));
+        awaitTask(cache->saveFirmaAndSube(1, QStringLiteral("Tavrin Gıda Market A.Ş."), 3,
+                                          QStringLiteral("Kadıköy Şubesi")));
+        authService = std::make_unique<AuthService>(*base, *cache);
+        auth = std::make_unique<AuthCubit>(*authService, *cache, *db, *sync);
+        auth->checkAuthStatus();
+    }
+    void TearDown() override {
+        gate.reset();
+        ScannerViewFixture::TearDown();
+    }
+
+    SettingsDialog::Services services() { return {*cache, *auth, *db, QStringLiteral("241508362")}; }
+    SettingsDialog* openDialog() {
+        if (!view) {
+            open();
+        }
+        return SettingsDialog::open(view.get(), *cubit, services());
+    }
+    // A control of the window by its name.
+    QWidget* window() const { return gate ? static_cast<QWidget*>(gate.get()) : view.get(); }
+    template <typename T = QWidget> T* find(const QString& name) const {
+        return window()->findChild<T*>(name);
+    }
+    void tap(const QString& name) const {
+        QWidget* control = find(name);
+        ASSERT_NE(control, nullptr) << name.toStdString();
+        QTest::mouseClick(control, Qt::LeftButton);
+    }
+    // Which chips look selected, by their value.
+    QList<int> checkedChips() const {
+        QList<int> out;
+        for (const auto& choice : TimeoutChips::choices()) {
+            if (find<QPushButton>(TimeoutChips::chipName(choice.seconds))->isChecked()) {
+                out << choice.seconds;
+            }
+        }
+        return out;
+    }
+    QList<TopSnackbarBar*> banners() const {
+        QList<TopSnackbarBar*> out;
+        for (QWidget* banner : OverlayHost::of(window())->banners()) {
+            out << qobject_cast<TopSnackbarBar*>(banner);
+        }
+        return out;
+    }
+    // Lets the dialog's completion resume its waiter.
+    static void settle() { QCoreApplication::processEvents(); }
+
+    std::unique_ptr<AuthService> authService;
+    std::unique_ptr<AuthCubit> auth;
+    std::unique_ptr<AuthGate> gate;
+};
+
+TEST_F(SettingsDialogTest, ChangesAreStoredAtOnceAndRuleTheNextScanWhileTheDialogIsOpen) {
+    SoundRecorder sounds;
+    QPointer<SettingsDialog> dialog = openDialog();
+    EXPECT_EQ(checkedChips(), QList<int>{8}) << "nothing stored: the recommended time-out";
+    EXPECT_TRUE(find<ToggleSwitch>("soundRowSwitch")->isOn());
+
+    scan("111");
+    waitFor(ScannerStatus::found);
+    EXPECT_EQ(sounds.played, QStringList{"click"});
+
+    tap("soundRowSwitch");
+    EXPECT_FALSE(find<ToggleSwitch>("soundRowSwitch")->isOn());
+    EXPECT_FALSE(cache->getSettings().soundEnabled());
+    tap(TimeoutChips::chipName(0));
+    EXPECT_EQ(checkedChips(), QList<int>{0});
+    EXPECT_EQ(cache->getSettings().timeoutSeconds(), 0);
+    EXPECT_EQ(cache->getSettings().apiMode(), AppSettingsModel::defaultApiMode()) << "carried over";
+
+    const size_t before = seen.size();
+    scan("222");
+    waitFor(ScannerStatus::found, before);
+    EXPECT_EQ(sounds.played, QStringList{"click"}) << "the beep is off from this scan on";
+    clock->advance(120s);
+    EXPECT_EQ(cubit->state().status(), ScannerStatus::found) << "Süresiz: no countdown";
+    EXPECT_EQ(cubit->state().product()->barkod(), "222");
+    ASSERT_TRUE(dialog && dialog->isOpen());
+
+    // The selected chip again: written again, shown the same.
+    tap(TimeoutChips::chipName(0));
+    EXPECT_EQ(checkedChips(), QList<int>{0});
+    EXPECT_EQ(cache->getSettings().timeoutSeconds(), 0);
+    // A touch anywhere on the beep row turns it back on.
+    QTest::mouseClick(find("soundRowTitle"), Qt::LeftButton);
+    EXPECT_TRUE(cache->getSettings().soundEnabled());
+}
+
+TEST_F(SettingsDialogTest, TheDialogOpensOnTheStoredSettings) {
+    struct Case {
+        std::optional<AppSettingsModel> stored;
+        QList<int> checked;
+        bool sound;
+    };
+    const Case cases[] = {
+        {std::nullopt, {8}, true},
+        {AppSettingsModel(30, false, QStringLiteral("vexa")), {30}, false},
+        {AppSettingsModel(20, true, QStringLiteral("vexa")), {}, true}, // none of the five: nothing selected
+    };
+    open();
+    for (const Case& c : cases) {
+        if (c.stored) {
+            awaitTask(cache->saveSettings(*c.stored));
+        }
+        SettingsDialog* dialog = openDialog();
+        EXPECT_EQ(checkedChips(), c.checked);
+        EXPECT_EQ(dialog->timeoutChips()->selected().has_value(), !c.checked.isEmpty());
+        EXPECT_EQ(find<ToggleSwitch>("soundRowSwitch")->isOn(), c.sound);
+        dialog->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+TEST_F(SettingsDialogTest, KaydetClosesAndConfirmsWithoutWriting) {
+    QPointer<SettingsDialog> dialog = openDialog();
+    const SettingsDialog::Completion completion = dialog->completion();
+    awaitTask(cache->saveSettings(AppSettingsModel(15, true, QStringLiteral("vexa"))));
+    tap("settingsSaveButton");
+    EXPECT_TRUE(completion.isComplete());
+    EXPECT_TRUE(OverlayHost::of(view.get())->dialogs().isEmpty());
+    const QList<TopSnackbarBar*> shown = banners();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown[0]->message(), "Ayarlar başarıyla kaydedildi.");
+    EXPECT_EQ(shown[0]->color(), QColor(0xFF388E3C));
+    EXPECT_EQ(shown[0]->icon(), icons::checkCircleOutline);
+    EXPECT_EQ(cache->getSettings().timeoutSeconds(), 15) << "the dialog's own copy is not written back";
+}
+
+TEST_F(SettingsDialogTest, CloseButtonAndATouchBesideKeepTheChangeWithoutNotice) {
+    SettingsDialog* dialog = openDialog();
+    tap(TimeoutChips::chipName(15));
+    const SettingsDialog::Completion closedByX = dialog->completion();
+    tap("settingsCloseButton");
+    EXPECT_TRUE(closedByX.isComplete());
+    EXPECT_TRUE(banners().isEmpty());
+    EXPECT_EQ(cache->getSettings().timeoutSeconds(), 15);
+    scan("111");
+    waitFor(ScannerStatus::found);
+    EXPECT_EQ(cubit->state().totalTimeout(), 15);
+
+    dialog = openDialog();
+    const SettingsDialog::Completion closedBeside = dialog->completion();
+    tap(TimeoutChips::chipName(60));
+    QTest::mouseClick(dialog->parentWidget(), Qt::LeftButton, {}, QPoint(5, 5)); // the backdrop
+    EXPECT_TRUE(closedBeside.isComplete());
+    EXPECT_TRUE(banners().isEmpty());
+    EXPECT_EQ(cache->getSettings().timeoutSeconds(), 60);
+}
+
+TEST_F(SettingsDialogTest, SyncSectionFollowsTheKioskHoldersRun) {
+    SettingsDialog* dialog = openDialog();
+    SettingsSyncSection* section = dialog->syncSection();
+    auto* button = find<QPushButton>("syncNowButton");
+    EXPECT_EQ(find<QLabel>("syncStatusLine")->text(), "Kayıtlı Ürün: 2 | Son: Henüz yapılmadı");
+    EXPECT_TRUE(button->isEnabled());
+    EXPECT_EQ(section->buttonText(), "Şimdi Güncelle");
+    EXPECT_TRUE(section->progressBar()->isHidden());
+
+    // The fixture's back office does not answer: the run starts, fails and ends.
+    tap("syncNowButton");
+    EXPECT_TRUE(cubit->state().isSyncing());
+    EXPECT_FALSE(button->isEnabled());
+    EXPECT_EQ(section->buttonText(), "İndiriliyor...");
+    EXPECT_FALSE(section->progressBar()->isHidden());
+    EXPECT_TRUE(section->progressBar()->isIndeterminate()) << "a run that reported nothing yet";
+    EXPECT_FALSE(section->progressText()->isHidden());
+    EXPECT_EQ(section->progressText()->text(), cubit->state().syncProgressText().value_or(QString()));
+    const qreal sweep = section->progressBar()->sweepPosition();
+    clock->advance(200ms);
+    EXPECT_NE(section->progressBar()->sweepPosition(), sweep) << "the indefinite bar moves";
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !cubit->state().isSyncing(); }, 30000));
+    EXPECT_TRUE(button->isEnabled());
+    EXPECT_EQ(section->buttonText(), "Şimdi Güncelle");
+    EXPECT_TRUE(section->progressBar()->isHidden());
+    EXPECT_TRUE(section->progressText()->isHidden()) << "the result message goes with the bar";
+}
+
+TEST_F(SettingsDialogTest, SyncSectionDrawsProgressAndTheLastRun) {
+    SettingsDialog* dialog = openDialog();
+    SettingsSyncSection* section = dialog->syncSection();
+    const ScannerState running =
+        ScannerState().copyWith({.isSyncing = true,
+                                 .syncProgressText = QStringLiteral("Ürünler (400/1000)"),
+                                 .syncProgress = 0.4,
+                                 .totalProductsInDb = 1234,
+                                 .lastSyncTime = QDateTime({2026, 3, 4}, {9, 5})});
+    section->showState(running);
+    EXPECT_EQ(find<QLabel>("syncStatusLine")->text(), "Kayıtlı Ürün: 1234 | Son: 04.03.2026 09:05");
+    SyncProgressBar* bar = section->progressBar();
+    ASSERT_FALSE(bar->isIndeterminate());
+    // Filled to 40 %: the accent colour left of the mark, the pale track right of it.
+    const QImage image = bar->grab().toImage();
+    const int y = image.height() / 2;
+    EXPECT_EQ(image.pixelColor(int(image.width() * 0.35), y).rgb(), QColor(0xFF0284C7).rgb());
+    EXPECT_NE(image.pixelColor(int(image.width() * 0.45), y).rgb(), QColor(0xFF0284C7).rgb());
+    EXPECT_EQ(section->progressText()->palette().color(QPalette::WindowText), QColor(0xFF0284C7));
+
+    for (double none : {0.0, std::nan("")}) {
+        section->showState(running.copyWith({.syncProgress = none}));
+        EXPECT_TRUE(bar->isIndeterminate()) << none;
+    }
+}
+
+TEST_F(SettingsDialogTest, InfoCardShowsADashForWhatIsNotStored) {
+    struct Case {
+        std::optional<QString> firma;
+        std::optional<qint64> subeId;
+        std::optional<QString> sube;
+        QString firmaLine;
+        QString subeLine;
+    };
+    const Case cases[] = {
+        {"Tavrin Gıda", 3, "Kadıköy", "Firma: Tavrin Gıda", "Şube: Kadıköy (ID: 3)"},
+        {"Tavrin Gıda", std::nullopt, std::nullopt, "Firma: Tavrin Gıda", "Şube: - (ID: -)"},
+        {std::nullopt, 7, std::nullopt, "Firma: -", "Şube: - (ID: 7)"},
+        {std::nullopt, std::nullopt, "Kadıköy", "Firma: -", "Şube: Kadıköy (ID: -)"},
+    };
+    open();
+    for (const Case& c : cases) {
+        ASSERT_TRUE(awaitTask(cache->deleteAll()));
+        awaitTask(cache->saveFirmaAndSube(1, c.firma, c.subeId, c.sube));
+        SettingsDialog* dialog = openDialog();
+        EXPECT_EQ(find<QLabel>("settingsFirmaLine")->text(), c.firmaLine);
+        EXPECT_EQ(find<QLabel>("settingsSubeLine")->text(), c.subeLine);
+        dialog->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// The kiosk as the application makes it: behind the screen gate, with the gear and the badge wired.
+class SettingsWiringTest : public SettingsDialogTest {
+protected:
+    void openGate() {
+        gate = std::make_unique<AuthGate>(
+            *auth,
+            [] {
+                auto* signIn = new QWidget;
+                signIn->setObjectName(QStringLiteral("signInScreen"));
+                return signIn;
+            },
+            [this] {
+                auto* kiosk = new ScannerView(*cubit, *cache, *clock, [this] { return now; });
+                connectKioskAdministration(*kiosk, *cubit, services());
+                return kiosk;
+            });
+        gate->resize(1280, 800);
+        gate->show();
+        ASSERT_TRUE(gate->showsKiosk());
+        ASSERT_TRUE(QTest::qWaitFor([this] { return cubit->state().firmaName().has_value(); }));
+    }
+    SettingsDialog* openedDialog() const {
+        const QList<OverlayDialog*> open = OverlayHost::of(gate.get())->dialogs();
+        return open.isEmpty() ? nullptr : qobject_cast<SettingsDialog*>(open.back());
+    }
+};
+
+TEST_F(SettingsWiringTest, GearOpensTheDialogAndClosingItRedrawsTheTestBadge) {
+    openGate();
+    auto* badge = find<QPushButton>("testModeBadge");
+    EXPECT_TRUE(badge->isHidden());
+    tap("settingsButton");
+    SettingsDialog* dialog = openedDialog();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(dialog->isOpen());
+
+    // Test mode switched on while the dialog is open (the test-mode section does this through the store).
+    awaitTask(cache->saveIsTestMode(true));
+    EXPECT_TRUE(badge->isHidden()) << "no clock tick, no new state: nothing redrew the header yet";
+    tap("settingsCloseButton");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !badge->isHidden(); }));
+
+    tap("testModeBadge");
+    const QList<OverlayDialog*> open = OverlayHost::of(gate.get())->dialogs();
+    ASSERT_EQ(open.size(), 1);
+    EXPECT_NE(qobject_cast<DatabaseViewerView*>(open[0]), nullptr);
+
+    // And off again: the badge goes when the dialog closes.
+    open[0]->close();
+    tap("settingsButton");
+    awaitTask(cache->saveIsTestMode(false));
+    tap("settingsSaveButton");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return badge->isHidden(); }));
+}
+
+TEST_F(SettingsWiringTest, SignOutClosesTheDialogFirstThenTheSignInScreenFollows) {
+    openGate();
+    tap("settingsButton");
+    QPointer<SettingsDialog> dialog = openedDialog();
+    ASSERT_NE(dialog, nullptr);
+    tap(TimeoutChips::chipName(30));
+    std::optional<bool> dialogOpenAtSignOut;
+    auth->listen(gate.get(), [&](const AuthState& state) {
+        if (state.status() == AuthStatus::unauthenticated && !dialogOpenAtSignOut) {
+            dialogOpenAtSignOut = dialog && dialog->isOpen();
+        }
+    });
+    tap("settingsLogoutButton");
+    EXPECT_TRUE(!dialog || !dialog->isOpen()) << "closed at once";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !gate->showsKiosk(); }, 10000));
+    EXPECT_EQ(dialogOpenAtSignOut, false);
+    EXPECT_EQ(gate->screen()->objectName(), "signInScreen");
+    EXPECT_FALSE(cache->isLoggedIn());
+    EXPECT_EQ(cache->getSettings().timeoutSeconds(), 30) << "signing out keeps the settings";
+}
+
+TEST_F(SettingsDialogTest, Screenshots) {
+    awaitTask(cache->saveLastSyncTime());
+    open({1280, 800});
+    SettingsDialog* dialog = openDialog();
+    // The screen below settles its first fade before the picture.
+    clock->advance(CrossFadeStack::kDuration + CrossFadeStack::kFrame);
+    EXPECT_TRUE(renderWidgetToPng(*view, screenshotDir() + "/settings_dialog_idle.png"));
+
+    dialog->syncSection()->showState(
+        cubit->state().copyWith({.isSyncing = true,
+                                 .syncProgressText = QStringLiteral("Ürünler indiriliyor... (400/1000)"),
+                                 .syncProgress = 0.4}));
+    EXPECT_TRUE(renderWidgetToPng(*view, screenshotDir() + "/settings_dialog_syncing.png"));
+    dialog->syncSection()->showState(
+        cubit->state().copyWith({.isSyncing = true,
+                                 .syncProgressText = QStringLiteral("Senkronizasyon başlatılıyor..."),
+                                 .syncProgress = 0.0}));
+    clock->advance(300ms);
+    EXPECT_TRUE(renderWidgetToPng(*view, screenshotDir() + "/settings_dialog_sync_starting.png"));
+}
+
+} // namespace
+} // namespace tavrin::test
