@@ -92,6 +92,21 @@ TEST_F(TerminalResetTest, ServerReachableWipesBehindTheProgressCardAndClosesTheD
     EXPECT_EQ(sentTo(kResetPath).size(), 1u);
 }
 
+TEST_F(TerminalResetTest, SettingsClosedDuringTheServerResetLeavesNoCardBehind) {
+    FaultRule slow;
+    slow.path = kResetPath;
+    slow.delayMs = 300;
+    addFault(slow);
+    startReset();
+    ASSERT_TRUE(waitForDialog(QStringLiteral("resetProgressDialog")));
+    settings->close();
+    // The card takes every touch, so it must not outlive the flow; the reset itself goes on.
+    ASSERT_TRUE(waitFor([&] { return dialog(QStringLiteral("resetProgressDialog")) == nullptr; }));
+    EXPECT_EQ(cubit->state(), AuthState::signedOut());
+    EXPECT_EQ(rowsInAllTables(), 0);
+    EXPECT_TRUE(notices().isEmpty()) << "the flow stops quietly";
+}
+
 TEST_F(TerminalResetTest, QuestionAnsweredNoOrBesideChangesNothing) {
     touch(find(QStringLiteral("resetTerminalEntry")));
     ASSERT_TRUE(waitForDialog(QStringLiteral("resetConfirmDialog")));
