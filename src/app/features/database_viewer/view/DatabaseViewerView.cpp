@@ -7,6 +7,7 @@
 #include "app/theme/AppTheme.h"
 #include "app/widgets/MaterialIcon.h"
 #include "app/widgets/keyboard/CustomLetterKeypadStandalone.h"
+#include "app/widgets/keyboard/KeyboardPanel.h"
 #include "app/widgets/keys/IconButton.h"
 #include "app/widgets/snackbar/CustomTopSnackbar.h"
 #include "app/widgets/text/StyledLabel.h"
@@ -55,8 +56,10 @@ DatabaseViewerView::DatabaseViewerView(DatabaseManager& database, QWidget* paren
 
     auto* header = new QHBoxLayout;
     header->setContentsMargins(kSideMargin, 0, kSideMargin, 0);
-    header->addWidget(
-        styledLabel(QStringLiteral("Veritabanı Tabloları"), TextStyle{18, QFont::Bold, t.slate800}, this));
+    QLabel* heading =
+        styledLabel(QStringLiteral("Veritabanı Tabloları"), TextStyle{18, QFont::Bold, t.slate800}, this);
+    heading->setObjectName(QStringLiteral("databaseViewerHeading"));
+    header->addWidget(heading);
     header->addStretch();
     m_countLabel = styledLabel(QString(), TextStyle{16, QFont::DemiBold, t.notice.testMode}, this);
     m_countLabel->setObjectName(QStringLiteral("databaseViewerTableCount"));
@@ -89,15 +92,20 @@ DatabaseViewerView* DatabaseViewerView::show(QWidget* context, DatabaseManager& 
 }
 
 void DatabaseViewerView::buildKeyboard() {
+    m_keyboardPanel = new KeyboardPanel(this);
+    m_keyboardPanel->setObjectName(QStringLiteral("databaseViewerKeyboardPanel"));
+    auto* column = new QVBoxLayout(m_keyboardPanel);
+    column->setContentsMargins(0, 0, 0, 0);
     m_keyboard = new CustomLetterKeypadStandalone(
         CustomLetterKeypadStandalone::Actions{
             [this](QString text) { insertText(*m_search->editor(), std::move(text)); },
             [this] { deleteText(*m_search->editor()); },
             [this] { setKeyboardShown(false); },
         },
-        QStringLiteral("Boşluk"), QStringLiteral("Tamam"), kKeyHeight, this);
+        QStringLiteral("Boşluk"), QStringLiteral("Tamam"), kKeyHeight, m_keyboardPanel);
     m_keyboard->setObjectName(QStringLiteral("databaseViewerKeyboard"));
-    m_keyboard->setVisible(false);
+    column->addWidget(m_keyboard);
+    m_keyboardPanel->setVisible(false);
 }
 
 QLineEdit* DatabaseViewerView::searchField() const {
@@ -129,7 +137,7 @@ QCoro::Task<void> DatabaseViewerView::loadTables() {
         m_list->setTables(m_allTables);
     }
     refresh();
-    if (failure) {
+    if (failure && isOpen()) { // no notice for a page that was closed meanwhile
         CustomTopSnackbar::show(this, AppTheme::touch().notice.errorAlt,
                                 QStringLiteral("Tablolar yüklenirken hata oluştu: ") + *failure,
                                 icons::errorOutline);
@@ -176,16 +184,17 @@ void DatabaseViewerView::refresh() {
     m_list->showState(m_loading, m_shownTables, !m_allTables.empty());
     m_list->setBottomMargin(m_keyboardShown ? kListMarginWithKeyboard : kListMarginWithoutKeyboard);
     m_search->setKeyboardShown(m_keyboardShown);
-    m_keyboard->setVisible(m_keyboardShown);
+    m_keyboardPanel->setVisible(m_keyboardShown);
     if (m_keyboardShown) {
         placeKeyboard();
-        m_keyboard->raise();
+        m_keyboardPanel->raise();
     }
 }
 
+// Across the bottom of the page, over the list, as high as the keyboard wants to be.
 void DatabaseViewerView::placeKeyboard() {
     const int height = m_keyboard->sizeHint().height();
-    m_keyboard->setGeometry(0, this->height() - height, width(), height);
+    m_keyboardPanel->setGeometry(0, this->height() - height, width(), height);
 }
 
 void DatabaseViewerView::paintEvent(QPaintEvent*) {

@@ -12,6 +12,7 @@ namespace tavrin {
 
 class CustomLetterKeypadStandalone;
 class DatabaseManager;
+class KeyboardPanel;
 class TableListPanel;
 class TableSearchRow;
 
@@ -73,6 +74,7 @@ private:
     TableSearchRow* m_search = nullptr;
     QLabel* m_countLabel = nullptr;
     TableListPanel* m_list = nullptr;
+    KeyboardPanel* m_keyboardPanel = nullptr;
     CustomLetterKeypadStandalone* m_keyboard = nullptr;
 };
 

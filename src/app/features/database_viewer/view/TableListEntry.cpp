@@ -43,6 +43,10 @@ TableListEntry::TableListEntry(QString tableName, CountSource counts, QWidget* p
     setCursor(Qt::PointingHandCursor);
     setFixedHeight(kHeight);
     setText(m_tableName);
+    // A button's roles are Button / ButtonText, which its labels would inherit instead of the text colours
+    // they set.
+    setBackgroundRole(QPalette::Window);
+    setForegroundRole(QPalette::WindowText);
 
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(16, 0, 16, 0);
@@ -50,6 +54,7 @@ TableListEntry::TableListEntry(QString tableName, CountSource counts, QWidget* p
 
     QLabel* icon = iconLabel(icons::tableChart, 28, t.notice.testMode, this);
     icon->setFixedSize(kIconBox, kIconBox);
+    // A tile in a light tint of the icon's colour.
     const QColor tint = t.notice.testMode;
     icon->setStyleSheet(QStringLiteral("background: rgba(%1, %2, %3, 26); border-radius: 12px;")
                             .arg(tint.red())

@@ -29,6 +29,7 @@ TableListPanel::TableListPanel(TableListEntry::CountSource counts, QWidget* pare
     m_pages = new QStackedLayout(this);
 
     m_loadingPage = new QWidget(this);
+    m_loadingPage->setObjectName(QStringLiteral("tableListLoading"));
     auto* loadingColumn = new QVBoxLayout(m_loadingPage);
     auto* spinner = new LoadingSpinner(48, 4, AppTheme::touch().notice.testMode, m_loadingPage);
     spinner->setObjectName(QStringLiteral("tableListSpinner"));
@@ -42,10 +43,11 @@ TableListPanel::TableListPanel(TableListEntry::CountSource counts, QWidget* pare
     m_scroll->setFocusPolicy(Qt::NoFocus);
     m_scroll->setWidgetResizable(true);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Transparent by not filling, rather than by a style sheet on the area that would reach every entry.
+    m_scroll->viewport()->setAutoFillBackground(false);
     // A thin bar, so the entries line up with the header above them.
-    m_scroll->setStyleSheet(
+    m_scroll->verticalScrollBar()->setStyleSheet(
         QStringLiteral(
-            "QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"
             "QScrollBar:vertical { width: %1px; background: transparent; margin: 0; }"
             "QScrollBar::handle:vertical { background: %2; border-radius: %3px; min-height: 40px; }"
             "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"
@@ -60,6 +62,7 @@ TableListPanel::TableListPanel(TableListEntry::CountSource counts, QWidget* pare
     m_column->setSpacing(kEntryGap);
     m_column->addStretch();
     m_scroll->setWidget(content);
+    content->setAutoFillBackground(false); // setWidget turns it on
     // The bar takes its width from the right margin, so the entries keep their place when it comes and goes.
     connect(m_scroll->verticalScrollBar(), &QScrollBar::rangeChanged, this, [this](int, int maximum) {
         QMargins margins = m_column->contentsMargins();
@@ -76,9 +79,11 @@ TableListPanel::TableListPanel(TableListEntry::CountSource counts, QWidget* pare
 QWidget* TableListPanel::buildEmptyPage() {
     const TouchTheme& t = AppTheme::touch();
     auto* page = new QWidget(this);
+    page->setObjectName(QStringLiteral("tableListEmpty"));
     auto* column = new QVBoxLayout(page);
     column->addStretch();
     auto* icon = new QLabel(MaterialIcon::text(icons::tableChart), page);
+    icon->setObjectName(QStringLiteral("tableListEmptyIcon"));
     icon->setFont(MaterialIcon::font(88));
     icon->setAlignment(Qt::AlignCenter);
     QPalette palette = icon->palette();
@@ -96,6 +101,7 @@ QWidget* TableListPanel::buildEmptyPage() {
 void TableListPanel::setTables(const std::vector<QString>& tables) {
     for (TableListEntry* entry : m_entries) {
         m_column->removeWidget(entry);
+        entry->hide();
         entry->deleteLater();
     }
     m_entries.clear();

@@ -95,7 +95,10 @@ SettingsDialog::SettingsDialog(ScannerCubit& scanner, Services services)
     m_chips->setSelected(m_settings.timeoutSeconds());
     m_sound->setOn(m_settings.soundEnabled());
     m_sync->showState(m_scanner.state());
-    m_scanner.listen(this, [this](const ScannerState& state) { m_sync->showState(state); });
+    m_scanner.listen(this, [this](const ScannerState& state) {
+        m_sync->showState(state);
+        m_info->refresh(); // the names are the store's, read at every redraw
+    });
 }
 
 QWidget* SettingsDialog::buildTitleRow() {
@@ -235,6 +238,7 @@ void SettingsDialog::updateSettings(AppSettingsModel model) {
     m_settings = model;
     m_chips->setSelected(m_settings.timeoutSeconds());
     m_sound->setOn(m_settings.soundEnabled());
+    m_info->refresh();
     // Not awaited: the store answers with the new value at once, and a write that fails reports itself.
     m_services.cache.saveSettings(std::move(model));
 }

@@ -8,13 +8,13 @@
 namespace tavrin {
 
 QLabel* SettingsStyle::heading(const QString& text, const QString& objectName, QWidget* parent) {
-    QLabel* label = styledLabel(text, heading(), parent);
+    QLabel* label = styledLabel(text, headingStyle(), parent);
     label->setObjectName(objectName);
     return label;
 }
 
 QLabel* SettingsStyle::bodyLine(const QString& text, const QString& objectName, QWidget* parent) {
-    QLabel* label = styledLabel(text, body(), parent);
+    QLabel* label = styledLabel(text, bodyStyle(), parent);
     label->setObjectName(objectName);
     label->setWordWrap(true);
     return label;

@@ -23,9 +23,9 @@ inline const QColor chipFill{0xFFF1F5F9};
 
 class SettingsStyle {
 public:
-    static TextStyle heading() { return {17, QFont::Bold, scannerColors::dark}; }
-    static TextStyle body() { return {14, QFont::Normal, settingsColors::muted}; }
-    static TextStyle rowTitle() { return {16, QFont::DemiBold, scannerColors::dark}; }
+    static TextStyle headingStyle() { return {17, QFont::Bold, scannerColors::dark}; }
+    static TextStyle bodyStyle() { return {14, QFont::Normal, settingsColors::muted}; }
+    static TextStyle rowTitleStyle() { return {16, QFont::DemiBold, scannerColors::dark}; }
 
     // A section heading of the dialog's column.
     static QLabel* heading(const QString& text, const QString& objectName, QWidget* parent = nullptr);

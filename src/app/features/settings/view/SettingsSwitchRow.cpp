@@ -18,7 +18,7 @@ SettingsSwitchRow::SettingsSwitchRow(const QString& title, QColor activeColor, c
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 4, 0, 4);
     row->setSpacing(12);
-    m_title = styledLabel(title, SettingsStyle::rowTitle(), this);
+    m_title = styledLabel(title, SettingsStyle::rowTitleStyle(), this);
     m_title->setObjectName(objectName + QStringLiteral("Title"));
     m_title->setWordWrap(true);
     row->addWidget(m_title, 1);

@@ -196,7 +196,7 @@ TEST_F(DatabaseViewerTest, RefreshShowsAllTablesUntilTheTextChangesAgain) {
     field().setText("syn");
     EXPECT_EQ(visibleEntries(), QStringList{"sys_sync"});
 
-    touch("tableSearchClear");
+    touch("searchFieldClear");
     EXPECT_EQ(field().text(), "");
     EXPECT_EQ(visibleEntries(), kAllTables);
 }
@@ -212,8 +212,8 @@ TEST_F(DatabaseViewerTest, KeyboardTypesAtTheCursorAndTamamHidesIt) {
     ASSERT_TRUE(keyboard->isVisible());
     EXPECT_EQ(button->look().icon, icons::keyboardHide);
     EXPECT_EQ(button->look().iconColor, QColor(0xFF6366F1));
-    EXPECT_EQ(keyboard->geometry().bottom(), viewer->height() - 1);
-    EXPECT_EQ(keyboard->height(), DatabaseViewerView::kListMarginWithKeyboard);
+    auto* panel = child("databaseViewerKeyboardPanel");
+    EXPECT_EQ(panel->geometry(), QRect(0, viewer->height() - 340, viewer->width(), 340));
     EXPECT_EQ(child("tableListContent")->layout()->contentsMargins().bottom(), 340);
 
     field().setText("sys_tems");

@@ -21,6 +21,8 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <cmath>
 
 namespace tavrin::test {
@@ -264,6 +266,20 @@ TEST_F(SettingsDialogTest, InfoCardShowsADashForWhatIsNotStored) {
     }
 }
 
+TEST(SettingsSwitchRow, ATouchOnlyAsksTheOwnerDecides) {
+    SettingsSwitchRow row(QStringLiteral("Test Modu"), QColor(0xFF6366F1), QStringLiteral("row"));
+    row.resize(400, 56);
+    QList<bool> asked;
+    QObject::connect(&row, &SettingsSwitchRow::toggleRequested, [&](bool on) { asked << on; });
+    QTest::mouseClick(row.toggle(), Qt::LeftButton);
+    EXPECT_EQ(asked, QList<bool>{true});
+    EXPECT_FALSE(row.isOn()) << "refused (no answer): the switch stays where it was";
+    row.setOn(true);
+    QTest::mouseClick(&row, Qt::LeftButton, {}, QPoint(20, 28)); // the title side of the row
+    EXPECT_EQ(asked, (QList<bool>{true, false}));
+    EXPECT_TRUE(row.isOn());
+}
+
 // The kiosk as the application makes it: behind the screen gate, with the gear and the badge wired.
 class SettingsWiringTest : public SettingsDialogTest {
 protected:
@@ -359,6 +375,12 @@ TEST_F(SettingsDialogTest, Screenshots) {
                                  .syncProgress = 0.0}));
     clock->advance(300ms);
     EXPECT_TRUE(renderWidgetToPng(*view, screenshotDir() + "/settings_dialog_sync_starting.png"));
+
+    // A small window: the title and bottom rows stay, the column scrolls.
+    view->resize(800, 600);
+    EXPECT_TRUE(renderWidgetToPng(*view, screenshotDir() + "/settings_dialog_800x600.png"));
+    EXPECT_LT(dialog->height(), SettingsDialog::kMaxHeight);
+    EXPECT_TRUE(dialog->scrollArea()->verticalScrollBar()->isVisible());
 }
 
 } // namespace
