@@ -20,6 +20,7 @@ inline constexpr char16_t backspace = 0xe14a;
 inline constexpr char16_t checkCircle = 0xe86c;
 inline constexpr char16_t error = 0xe000;
 inline constexpr char16_t inventory = 0xe1a1;
+inline constexpr char16_t deleteForever = 0xe92b;
 inline constexpr char16_t shoppingCart = 0xe8cc;
 inline constexpr char16_t close = 0xe5cd;
 inline constexpr char16_t arrowBack = 0xe5c4;

@@ -26,16 +26,7 @@ protected:
     // A forced full download whose product pages the back office answers slowly, interrupted by
     // `interrupt` once the first page is stored, while the second one is on its way.
     SyncResult interruptedRun(const std::function<void()>& interrupt) {
-        FaultRule slow;
-        slow.path = "op-Product/listProduct";
-        slow.remaining = 10;
-        slow.delayMs = 300;
-        addFault(slow);
-        bool firstPageStored = false;
-        auto running = sync->syncAll(true, [&firstPageStored](const QString& text, double) {
-            firstPageStored = firstPageStored || text.contains("(Sayfa: 1)");
-        });
-        EXPECT_TRUE(QTest::qWaitFor([&firstPageStored] { return firstPageStored; }, 30000));
+        auto running = startSlowFullDownload();
         ::testing::internal::CaptureStderr();
         interrupt();
         const SyncResult result = awaitTask(std::move(running), 30000);

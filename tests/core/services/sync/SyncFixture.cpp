@@ -5,7 +5,9 @@
 #include "core/database/Executor.h"
 #include "core/services/AuthService.h"
 
+#include <QTest>
 #include <fstream>
+#include <memory>
 
 namespace tavrin::test {
 
@@ -46,6 +48,20 @@ SyncResult SyncFixture::runSync(bool force) {
     return awaitTask(sync->syncAll(force, [this](const QString& text,
                                                  double fraction) { progress.emplace_back(text, fraction); }),
                      60000);
+}
+
+QCoro::Task<SyncResult> SyncFixture::startSlowFullDownload() {
+    FaultRule slow;
+    slow.path = "op-Product/listProduct";
+    slow.remaining = 10;
+    slow.delayMs = 300;
+    addFault(slow);
+    auto firstPageStored = std::make_shared<bool>(false);
+    auto running = sync->syncAll(true, [firstPageStored](const QString& text, double) {
+        *firstPageStored = *firstPageStored || text.contains("(Sayfa: 1)");
+    });
+    EXPECT_TRUE(QTest::qWaitFor([firstPageStored] { return *firstPageStored; }, 30000));
+    return running;
 }
 
 void SyncFixture::downloadEverything() {

@@ -26,6 +26,9 @@ protected:
     SyncResult runSync(bool force = false);
     // The first full download, so later runs are incremental.
     void downloadEverything();
+    // A forced full download whose product pages the back office answers slowly, returned once its first
+    // page is stored, while the second one is on its way.
+    QCoro::Task<SyncResult> startSlowFullDownload();
 
     ManualScheduler scheduler;
     std::unique_ptr<BaseService> base;
