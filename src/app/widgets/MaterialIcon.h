@@ -1,8 +1,12 @@
 #pragma once
 
 #include <QChar>
+#include <QColor>
 #include <QFont>
 #include <QString>
+
+class QLabel;
+class QWidget;
 
 namespace tavrin {
 
@@ -53,6 +57,8 @@ public:
     // The icon font at a pixel size; font merging is off so a missing glyph never shows as a letter.
     static QFont font(int pixelSize);
     static QString text(char16_t codePoint) { return QString(QChar(codePoint)); }
+    // A label showing one icon, centred, in the given colour.
+    static QLabel* label(char16_t codePoint, int pixelSize, const QColor& color, QWidget* parent);
 };
 
 } // namespace tavrin

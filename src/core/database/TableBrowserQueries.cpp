@@ -19,6 +19,18 @@ qint64 firstInteger(const std::vector<Row>& rows) {
     return 0;
 }
 
+// The "name" column of every row.
+std::vector<QString> names(const std::vector<Row>& rows) {
+    std::vector<QString> result;
+    result.reserve(rows.size());
+    for (const Row& row : rows) {
+        if (const auto* name = std::get_if<QString>(&row.at(QStringLiteral("name")))) {
+            result.push_back(*name);
+        }
+    }
+    return result;
+}
+
 // "WHERE c1 LIKE ? OR c2 LIKE ? ..." with the pattern bound once per column; empty when there is nothing to
 // search for, so the caller reads the whole table.
 struct SearchFilter {
@@ -47,14 +59,7 @@ std::vector<QString> TableBrowserQueries::tableNames(Executor& executor) {
     const auto rows = executor.query(QStringLiteral(
         "SELECT name FROM sqlite_master WHERE type='table' AND name NOT LIKE 'sqlite_%' AND name NOT LIKE "
         "'android_%' ORDER BY name"));
-    std::vector<QString> names;
-    names.reserve(rows.size());
-    for (const Row& row : rows) {
-        if (const auto* name = std::get_if<QString>(&row.at(QStringLiteral("name")))) {
-            names.push_back(*name);
-        }
-    }
-    return names;
+    return names(rows);
 }
 
 qint64 TableBrowserQueries::rowCount(Executor& executor, const QString& table) {
@@ -65,14 +70,7 @@ std::vector<QString> TableBrowserQueries::columnNames(Executor& executor, const 
     // The table-valued form takes the name as a bound value, not as SQL text.
     const auto rows =
         executor.query(QStringLiteral("SELECT name FROM pragma_table_info(?) ORDER BY cid"), {table});
-    std::vector<QString> names;
-    names.reserve(rows.size());
-    for (const Row& row : rows) {
-        if (const auto* name = std::get_if<QString>(&row.at(QStringLiteral("name")))) {
-            names.push_back(*name);
-        }
-    }
-    return names;
+    return names(rows);
 }
 
 std::vector<Row> TableBrowserQueries::page(Executor& executor, const QString& table,

@@ -21,16 +21,6 @@ QString countLabel(qint64 count) {
     return QString::number(count) + QStringLiteral(" kayıt");
 }
 
-QLabel* iconLabel(char16_t icon, int size, QColor color, QWidget* parent) {
-    auto* label = new QLabel(MaterialIcon::text(icon), parent);
-    label->setFont(MaterialIcon::font(size));
-    label->setAlignment(Qt::AlignCenter);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, color);
-    label->setPalette(palette);
-    return label;
-}
-
 } // namespace
 
 TableListEntry::TableListEntry(QString tableName, CountSource counts, QWidget* parent)
@@ -52,7 +42,7 @@ TableListEntry::TableListEntry(QString tableName, CountSource counts, QWidget* p
     row->setContentsMargins(16, 0, 16, 0);
     row->setSpacing(16);
 
-    QLabel* icon = iconLabel(icons::tableChart, 28, t.notice.testMode, this);
+    QLabel* icon = MaterialIcon::label(icons::tableChart, 28, t.notice.testMode, this);
     icon->setFixedSize(kIconBox, kIconBox);
     // A tile in a light tint of the icon's colour.
     const QColor tint = t.notice.testMode;
@@ -74,7 +64,7 @@ TableListEntry::TableListEntry(QString tableName, CountSource counts, QWidget* p
     texts->addStretch();
     row->addLayout(texts, 1);
 
-    row->addWidget(iconLabel(icons::chevronRight, 30, t.slate400, this));
+    row->addWidget(MaterialIcon::label(icons::chevronRight, 30, t.slate400, this));
 }
 
 QString TableListEntry::countText() const {

@@ -21,15 +21,6 @@ IconButton::Look keyboardLook(bool shown) {
                             shown ? t.notice.testMode : t.slate500, Qt::white, kFieldHeight, 30};
 }
 
-QLabel* iconLabel(char16_t icon, int size, QColor color, QWidget* parent) {
-    auto* label = new QLabel(MaterialIcon::text(icon), parent);
-    label->setFont(MaterialIcon::font(size));
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, color);
-    label->setPalette(palette);
-    return label;
-}
-
 } // namespace
 
 TableSearchRow::TableSearchRow(QString hint, QWidget* parent)
@@ -47,7 +38,7 @@ TableSearchRow::TableSearchRow(QString hint, QWidget* parent)
     auto* field = new QHBoxLayout(box);
     field->setContentsMargins(16, 0, 8, 0);
     field->setSpacing(10);
-    field->addWidget(iconLabel(icons::search, 26, t.slate400, box));
+    field->addWidget(MaterialIcon::label(icons::search, 26, t.slate400, box));
 
     m_editor = new QLineEdit(box);
     m_editor->setObjectName(QStringLiteral("tableSearchField"));

@@ -29,11 +29,8 @@ QLabel* ScannerStyle::label(const QString& text, const TextStyle& style, QWidget
 }
 
 QLabel* ScannerStyle::iconLabel(char16_t codePoint, int pixelSize, const QColor& color, QWidget* parent) {
-    auto* label = new QLabel(MaterialIcon::text(codePoint), parent);
-    label->setFont(MaterialIcon::font(pixelSize));
+    QLabel* label = MaterialIcon::label(codePoint, pixelSize, color, parent);
     label->setFixedSize(pixelSize, pixelSize);
-    label->setAlignment(Qt::AlignCenter);
-    setTextColor(label, color);
     return label;
 }
 
