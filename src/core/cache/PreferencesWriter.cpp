@@ -4,6 +4,7 @@
 
 #include <QDebug>
 #include <QtConcurrent/QtConcurrentRun>
+#include <future>
 
 namespace tavrin {
 
@@ -18,6 +19,13 @@ PreferencesWriter::~PreferencesWriter() {
 
 QFuture<QJsonObject> PreferencesWriter::load() {
     return QtConcurrent::run(&m_pool, [file = m_file.get()] { return file->load(); });
+}
+
+QJsonObject PreferencesWriter::loadBlocking() {
+    std::promise<QJsonObject> loaded;
+    std::future<QJsonObject> values = loaded.get_future();
+    m_pool.start([file = m_file.get(), &loaded] { loaded.set_value(file->load()); });
+    return values.get();
 }
 
 QFuture<bool> PreferencesWriter::save(QJsonObject snapshot) {

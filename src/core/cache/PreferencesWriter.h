@@ -22,6 +22,9 @@ public:
     ~PreferencesWriter(); // waits until every save is on disk
 
     QFuture<QJsonObject> load();
+    // The same for a thread that may block (never one of this writer's): waits for the saves asked before it,
+    // then reads. (QFuture::result() could run a queued load ahead of earlier saves.)
+    QJsonObject loadBlocking();
     // Completes once this snapshot, or a newer one, has been written: true when it is on disk, false when the
     // write failed (reported on the debug console; the previous file stays as it was).
     QFuture<bool> save(QJsonObject snapshot);
