@@ -209,6 +209,10 @@ QCoro::Task<StoredSession> CacheManager::readSessionFromDisk() {
     co_return sessionIn(values);
 }
 
+StoredSession CacheManager::readSessionFromDiskBlocking() {
+    return sessionIn(m_writer->loadBlocking());
+}
+
 StoredSession CacheManager::sessionIn(const QJsonObject& values) {
     return StoredSession{textIn(values, Key::authToken), integerIn(values, Key::firmaId),
                          integerIn(values, Key::subeId)};

@@ -88,6 +88,8 @@ public:
     // The session as the file on disk holds it now, after every write of this store: another process may
     // have signed out or reset the terminal since this store was loaded. Empty when there is no file.
     QCoro::Task<StoredSession> readSessionFromDisk();
+    // The same for a thread that may block (the database worker, never the UI thread).
+    StoredSession readSessionFromDiskBlocking();
 
     QCoro::Task<bool> clearSession();
     // Empties the store; true only once the empty store is on disk.

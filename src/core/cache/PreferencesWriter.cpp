@@ -3,7 +3,7 @@
 #include "core/cache/PreferencesFile.h"
 
 #include <QDebug>
-#include <QtConcurrent/QtConcurrentRun>
+#include <future>
 
 namespace tavrin {
 
@@ -16,8 +16,39 @@ PreferencesWriter::~PreferencesWriter() {
     waitForDone();
 }
 
+void PreferencesWriter::enqueue(std::function<void()> job) {
+    ++m_queued;
+    m_pool.start([this, job = std::move(job)] {
+        {
+            QMutexLocker file(&m_fileMutex);
+            job();
+        }
+        --m_queued;
+    });
+}
+
 QFuture<QJsonObject> PreferencesWriter::load() {
-    return QtConcurrent::run(&m_pool, [file = m_file.get()] { return file->load(); });
+    auto promise = std::make_shared<QPromise<QJsonObject>>();
+    promise->start();
+    QFuture<QJsonObject> values = promise->future();
+    enqueue([file = m_file.get(), promise] {
+        promise->addResult(file->load());
+        promise->finish();
+    });
+    return values;
+}
+
+QJsonObject PreferencesWriter::loadBlocking() {
+    {
+        QMutexLocker file(&m_fileMutex);
+        if (m_queued == 0) {
+            return m_file->load(); // every save asked so far has finished
+        }
+    }
+    std::promise<QJsonObject> loaded;
+    std::future<QJsonObject> values = loaded.get_future();
+    enqueue([file = m_file.get(), &loaded] { loaded.set_value(file->load()); });
+    return values.get();
 }
 
 QFuture<bool> PreferencesWriter::save(QJsonObject snapshot) {
@@ -29,12 +60,19 @@ QFuture<bool> PreferencesWriter::save(QJsonObject snapshot) {
         m_pending = std::move(snapshot);
         m_waiting.push_back(std::move(promise));
     }
-    m_pool.start([this] { writePending(); });
+    enqueue([this] { writePending(); });
     return written;
 }
 
 QFuture<bool> PreferencesWriter::flushed() {
-    return QtConcurrent::run(&m_pool, [this] { return m_lastSaveSucceeded.load(); });
+    auto promise = std::make_shared<QPromise<bool>>();
+    promise->start();
+    QFuture<bool> done = promise->future();
+    enqueue([this, promise] {
+        promise->addResult(m_lastSaveSucceeded.load());
+        promise->finish();
+    });
+    return done;
 }
 
 void PreferencesWriter::waitForDone() {

@@ -6,6 +6,7 @@
 #include <QPromise>
 #include <QThreadPool>
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -22,6 +23,10 @@ public:
     ~PreferencesWriter(); // waits until every save is on disk
 
     QFuture<QJsonObject> load();
+    // The same for a thread that may block (never one of this writer's): waits for the saves asked before it,
+    // then reads; with nothing queued it reads at once on the calling thread. (QFuture::result() could run
+    // a queued load ahead of earlier saves.)
+    QJsonObject loadBlocking();
     // Completes once this snapshot, or a newer one, has been written: true when it is on disk, false when the
     // write failed (reported on the debug console; the previous file stays as it was).
     QFuture<bool> save(QJsonObject snapshot);
@@ -31,6 +36,8 @@ public:
     void waitForDone();
 
 private:
+    // Queues `job` on the thread; it runs holding the file lock.
+    void enqueue(std::function<void()> job);
     void writePending();
 
     std::unique_ptr<PreferencesFile> m_file;
@@ -39,6 +46,8 @@ private:
     std::optional<QJsonObject> m_pending;
     std::vector<std::shared_ptr<QPromise<bool>>> m_waiting; // the saves m_pending answers for
     std::atomic<bool> m_lastSaveSucceeded = true;
+    QMutex m_fileMutex;            // held by every job while it runs, and by a direct read
+    std::atomic<int> m_queued = 0; // jobs queued or running
 };
 
 } // namespace tavrin

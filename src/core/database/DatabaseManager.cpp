@@ -155,6 +155,55 @@ void DatabaseManager::addOpenHook(std::function<void(Executor&)> hook) {
     m_hooks.push_back(std::move(hook));
 }
 
+struct DatabaseManager::Chain {
+    std::function<void(Executor&, std::size_t)> unit;
+    std::size_t count = 0;
+    std::size_t next = 0; // touched on the worker only while the chain runs
+    std::exception_ptr error;
+};
+
+class DatabaseManager::ChainAwaiter {
+public:
+    ChainAwaiter(DatabaseManager& manager, std::shared_ptr<Chain> chain)
+        : m_manager(manager)
+        , m_chain(std::move(chain)) {}
+    bool await_ready() const noexcept { return m_chain->count == 0; }
+    void await_suspend(std::coroutine_handle<> resume) { m_manager.submitChainUnit(m_chain, resume); }
+    void await_resume() const {
+        if (m_chain->error) {
+            std::rethrow_exception(m_chain->error);
+        }
+    }
+
+private:
+    DatabaseManager& m_manager;
+    std::shared_ptr<Chain> m_chain;
+};
+
+QCoro::Task<void> DatabaseManager::transactionsInTurn(std::size_t count,
+                                                      std::function<void(Executor&, std::size_t)> unit) {
+    ChainAwaiter awaiter(*this, std::make_shared<Chain>(Chain{std::move(unit), count}));
+    co_await awaiter;
+}
+
+void DatabaseManager::submitChainUnit(std::shared_ptr<Chain> chain, std::coroutine_handle<> resume) {
+    m_worker->post([this, chain = std::move(chain), resume]() mutable {
+        try {
+            const std::size_t index = chain->next;
+            runJob([&chain, index](Executor& executor) { chain->unit(executor, index); }, Mode::transaction);
+            ++chain->next;
+        } catch (...) {
+            chain->error = std::current_exception();
+        }
+        if (!chain->error && chain->next < chain->count) {
+            submitChainUnit(std::move(chain), resume); // behind the jobs posted meanwhile
+            return;
+        }
+        QMetaObject::invokeMethod(
+            m_resumeContext.get(), [resume] { resume.resume(); }, Qt::QueuedConnection);
+    });
+}
+
 void DatabaseManager::submit(std::function<void(Executor&)> body, Mode mode, std::shared_ptr<JobState> state,
                              std::coroutine_handle<> resume) {
     m_worker->post([this, body = std::move(body), mode, state = std::move(state), resume] {

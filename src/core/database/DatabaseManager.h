@@ -59,6 +59,12 @@ public:
     // As run(), inside BEGIN IMMEDIATE .. COMMIT; on any error ROLLBACK, then the error is rethrown.
     template <typename F> QCoro::Task<std::invoke_result_t<F&, Executor&>> transaction(F work);
 
+    // `count` units, unit(executor, index) each in its own BEGIN IMMEDIATE .. COMMIT and its own job on the
+    // worker: the next unit is queued behind whatever was posted meanwhile, so a lookup waits for one unit at
+    // most, and no unit waits for a round trip to the calling thread. The first error ends the chain (that
+    // unit rolled back, the later ones not run) and is rethrown in the awaiting coroutine.
+    QCoro::Task<void> transactionsInTurn(std::size_t count, std::function<void(Executor&, std::size_t)> unit);
+
     QCoro::Task<void> clearAllTables();
     QCoro::Task<qint64> getTotalProductsCount();
 
@@ -89,6 +95,9 @@ private:
 
     void submit(std::function<void(Executor&)> body, Mode mode, std::shared_ptr<JobState> state,
                 std::coroutine_handle<> resume);
+    struct Chain;
+    class ChainAwaiter;
+    void submitChainUnit(std::shared_ptr<Chain> chain, std::coroutine_handle<> resume);
     void runJob(const std::function<void(Executor&)>& body, Mode mode);
     Executor& openOnWorker();
     std::unique_ptr<Executor> openConnection();

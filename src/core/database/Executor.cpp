@@ -19,14 +19,15 @@ QString whereClause(const QString& where) {
     return where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where;
 }
 
-DbArgs valuesOf(const Row& row, const DbArgs& whereArgs) {
-    DbArgs args;
-    args.reserve(row.size() + whereArgs.size());
+// Binds the row's values, then `whereArgs`, from index 1.
+void bindRow(SqliteStatement& statement, const Row& row, const DbArgs& whereArgs) {
+    int index = 1;
     for (const auto& entry : row) {
-        args.push_back(entry.second);
+        statement.bind(index++, entry.second);
     }
-    args.insert(args.end(), whereArgs.begin(), whereArgs.end());
-    return args;
+    for (const DbValue& value : whereArgs) {
+        statement.bind(index++, value);
+    }
 }
 
 } // namespace
@@ -57,10 +58,10 @@ std::vector<Row> Executor::query(const QString& sql, const DbArgs& args) {
     });
 }
 
-qint64 Executor::execute(const QString& sql, const DbArgs& args) {
+template <typename Bind> qint64 Executor::executeBound(const QString& sql, Bind bind) {
     const qint64 totalBefore = m_connection->totalChanges();
-    m_connection->withStatement(sql, [&args](SqliteStatement& statement) {
-        statement.bindAll(args);
+    m_connection->withStatement(sql, [&bind](SqliteStatement& statement) {
+        bind(statement);
         while (statement.step()) {
         }
     });
@@ -68,14 +69,31 @@ qint64 Executor::execute(const QString& sql, const DbArgs& args) {
     return m_connection->totalChanges() != totalBefore ? m_connection->changes() : 0;
 }
 
+qint64 Executor::execute(const QString& sql, const DbArgs& args) {
+    return executeBound(sql, [&args](SqliteStatement& statement) { statement.bindAll(args); });
+}
+
+std::optional<qint64> Executor::queryInteger(const QString& sql, const DbArgs& args) {
+    return m_connection->withStatement(sql, [&args](SqliteStatement& statement) -> std::optional<qint64> {
+        statement.bindAll(args);
+        if (!statement.step()) {
+            return std::nullopt;
+        }
+        return dbValueToInteger(statement.column(0));
+    });
+}
+
 qint64 Executor::insert(const QString& table, const Row& row, ConflictRule conflict) {
-    const QString head = QStringLiteral("INSERT") + conflictClause(conflict) + QStringLiteral(" INTO ") +
-                         quoteIdentifier(table);
+    const auto head = [&table, conflict] {
+        return QStringLiteral("INSERT") + conflictClause(conflict) + QStringLiteral(" INTO ") +
+               quoteIdentifier(table);
+    };
     if (row.empty()) {
-        execute(head + QStringLiteral(" DEFAULT VALUES"));
+        execute(head() + QStringLiteral(" DEFAULT VALUES"));
         return m_connection->lastInsertRowId();
     }
-    const QString& sql = columnSetSql(head, {}, row, [](const Row& columnsOf) {
+    const ColumnSetKey key{ColumnSetKey::Kind::insert, conflict, table, {}};
+    const QString& sql = columnSetSql(key, row, head, [](const Row& columnsOf) {
         QStringList columns;
         QStringList marks;
         for (const auto& entry : columnsOf) {
@@ -85,7 +103,7 @@ qint64 Executor::insert(const QString& table, const Row& row, ConflictRule confl
         return QStringLiteral(" (") + columns.join(QLatin1Char(',')) + QStringLiteral(") VALUES (") +
                marks.join(QLatin1Char(',')) + QLatin1Char(')');
     });
-    execute(sql, valuesOf(row, {}));
+    executeBound(sql, [&row](SqliteStatement& statement) { bindRow(statement, row, {}); });
     return m_connection->lastInsertRowId();
 }
 
@@ -94,26 +112,31 @@ qint64 Executor::update(const QString& table, const Row& row, const QString& whe
     if (row.empty()) {
         throw ArgumentError("update of " + table.toStdString() + " without any column");
     }
-    const QString head = QStringLiteral("UPDATE") + conflictClause(conflict) + QLatin1Char(' ') +
-                         quoteIdentifier(table) + QStringLiteral(" SET ");
-    const QString& sql = columnSetSql(head, whereClause(where), row, [](const Row& columnsOf) {
+    const auto head = [&table, conflict] {
+        return QStringLiteral("UPDATE") + conflictClause(conflict) + QLatin1Char(' ') +
+               quoteIdentifier(table) + QStringLiteral(" SET ");
+    };
+    const ColumnSetKey key{ColumnSetKey::Kind::update, conflict, table, where};
+    const QString& sql = columnSetSql(key, row, head, [](const Row& columnsOf) {
         QStringList assignments;
         for (const auto& entry : columnsOf) {
             assignments << quoteIdentifier(entry.first) + QStringLiteral(" = ?");
         }
         return assignments.join(QStringLiteral(", "));
     });
-    return execute(sql, valuesOf(row, whereArgs));
+    return executeBound(
+        sql, [&row, &whereArgs](SqliteStatement& statement) { bindRow(statement, row, whereArgs); });
 }
 
-const QString& Executor::columnSetSql(const QString& head, const QString& tail, const Row& row,
+const QString& Executor::columnSetSql(const ColumnSetKey& key, const Row& row,
+                                      const std::function<QString()>& head,
                                       QString (*columnsPart)(const Row&)) {
     const auto sameColumns = [&row](const std::vector<QString>& columns) {
         return std::equal(columns.begin(), columns.end(), row.begin(), row.end(),
                           [](const QString& column, const auto& entry) { return column == entry.first; });
     };
     for (const ColumnSetSql& known : m_columnSetSql) {
-        if (known.head == head && known.tail == tail && sameColumns(known.columns)) {
+        if (known.key == key && sameColumns(known.columns)) {
             return known.sql;
         }
     }
@@ -125,7 +148,7 @@ const QString& Executor::columnSetSql(const QString& head, const QString& tail, 
     for (const auto& entry : row) {
         columns.push_back(entry.first);
     }
-    m_columnSetSql.push_back({head, tail, std::move(columns), head + columnsPart(row) + tail});
+    m_columnSetSql.push_back({key, std::move(columns), head() + columnsPart(row) + whereClause(key.where)});
     return m_columnSetSql.back().sql;
 }
 

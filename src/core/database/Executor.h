@@ -2,6 +2,7 @@
 
 #include "core/database/DbValue.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -29,6 +30,8 @@ public:
     std::vector<Row> query(const QString& sql, const DbArgs& args = {});
     // Runs one statement to its end (rows, if any, are dropped); the number of rows it changed.
     qint64 execute(const QString& sql, const DbArgs& args = {});
+    // The first column of the first row as an integer; none without a row or for a non-integer value.
+    std::optional<qint64> queryInteger(const QString& sql, const DbArgs& args = {});
     // The local id (rowid) of the new row.
     qint64 insert(const QString& table, const Row& row, ConflictRule conflict = ConflictRule::none);
     // The number of rows changed; only the columns in `row` are written.
@@ -44,16 +47,25 @@ public:
 
 private:
     // The INSERT/UPDATE text for `row`'s column set, built once: a table's rows repeat a few column sets.
+    struct ColumnSetKey {
+        enum class Kind { insert, update } kind;
+        ConflictRule conflict;
+        QString table;
+        QString where;
+        bool operator==(const ColumnSetKey&) const = default;
+    };
     struct ColumnSetSql {
-        QString head;
-        QString tail;
+        ColumnSetKey key;
         std::vector<QString> columns;
         QString sql;
     };
     static constexpr std::size_t kColumnSetSqlLimit = 32;
 
-    const QString& columnSetSql(const QString& head, const QString& tail, const Row& row,
+    // `head` builds the statement's start, only when the text is not known yet.
+    const QString& columnSetSql(const ColumnSetKey& key, const Row& row, const std::function<QString()>& head,
                                 QString (*columnsPart)(const Row&));
+    // Runs one statement to its end after `bind` has bound its values; the number of rows it changed.
+    template <typename Bind> qint64 executeBound(const QString& sql, Bind bind);
 
     std::unique_ptr<SqliteConnection> m_connection;
     std::vector<ColumnSetSql> m_columnSetSql;

@@ -2,6 +2,7 @@
 
 #include "core/database/DatabaseError.h"
 
+#include <algorithm>
 #include <sqlite3.h>
 
 namespace tavrin {
@@ -36,15 +37,40 @@ void SqliteStatement::bind(int index, const DbValue& value) {
     } else if (const auto* real = std::get_if<double>(&value)) {
         rc = sqlite3_bind_double(m_stmt, index, *real);
     } else if (const auto* text = std::get_if<QString>(&value)) {
-        const QByteArray utf8 = text->toUtf8();
-        rc = sqlite3_bind_text64(m_stmt, index, utf8.constData(), static_cast<sqlite3_uint64>(utf8.size()),
-                                 SQLITE_TRANSIENT, SQLITE_UTF8);
+        const std::string_view utf8 = storeUtf8(*text);
+        rc = sqlite3_bind_text64(m_stmt, index, utf8.data(), static_cast<sqlite3_uint64>(utf8.size()),
+                                 SQLITE_STATIC, SQLITE_UTF8);
     } else {
         rc = sqlite3_bind_null(m_stmt, index);
     }
     if (rc != SQLITE_OK) {
         throwSqliteError(m_db, rc);
     }
+}
+
+std::string_view SqliteStatement::storeUtf8(const QString& text) {
+    // Most values are ASCII (codes, prices, flags): copied as they are, without a conversion's allocation.
+    const bool ascii = std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
+    const QByteArray converted = ascii ? QByteArray() : text.toUtf8();
+    const std::size_t size = ascii ? std::size_t(text.size()) : std::size_t(converted.size());
+    constexpr std::size_t kChunkBytes = 4096;
+    while (m_currentChunk < m_textChunks.size() &&
+           m_textChunks[m_currentChunk].capacity() - m_textChunks[m_currentChunk].size() < size) {
+        ++m_currentChunk;
+    }
+    if (m_currentChunk == m_textChunks.size()) {
+        m_textChunks.emplace_back().reserve(std::max(kChunkBytes, size));
+    }
+    std::string& chunk = m_textChunks[m_currentChunk];
+    const std::size_t start = chunk.size();
+    if (ascii) {
+        for (const QChar c : text) {
+            chunk.push_back(static_cast<char>(c.unicode()));
+        }
+    } else {
+        chunk.append(converted.constData(), size);
+    }
+    return std::string_view(chunk).substr(start, size);
 }
 
 void SqliteStatement::bindAll(const DbArgs& args) {
@@ -91,6 +117,10 @@ DbValue SqliteStatement::column(int index) const {
 void SqliteStatement::reset() {
     sqlite3_reset(m_stmt);
     sqlite3_clear_bindings(m_stmt);
+    for (std::string& chunk : m_textChunks) {
+        chunk.clear(); // keeps its capacity for the next use
+    }
+    m_currentChunk = 0;
 }
 
 } // namespace tavrin

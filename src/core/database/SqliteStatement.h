@@ -2,6 +2,10 @@
 
 #include "core/database/DbValue.h"
 
+#include <string>
+#include <string_view>
+#include <vector>
+
 struct sqlite3;
 struct sqlite3_stmt;
 
@@ -15,7 +19,9 @@ public:
     SqliteStatement(const SqliteStatement&) = delete;
     SqliteStatement& operator=(const SqliteStatement&) = delete;
 
-    void bind(int index, const DbValue& value); // index from 1
+    // Index from 1. Text is converted into the statement's own buffer and bound without SQLite copying it
+    // again; it stays valid until reset().
+    void bind(int index, const DbValue& value);
     void bindAll(const DbArgs& args);
     // True when a row is ready to read, false when the statement has finished.
     bool step();
@@ -29,9 +35,14 @@ public:
     void setInUse(bool inUse) { m_inUse = inUse; }
 
 private:
+    // UTF-8 of `text` in the buffer: chunks that never grow once written to, so earlier bindings stay put.
+    std::string_view storeUtf8(const QString& text);
+
     sqlite3* m_db;
     sqlite3_stmt* m_stmt = nullptr;
     bool m_inUse = false;
+    std::vector<std::string> m_textChunks;
+    std::size_t m_currentChunk = 0;
 };
 
 // Raises the connection's current error as a DatabaseError.

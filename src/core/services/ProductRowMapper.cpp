@@ -27,7 +27,12 @@ DbValue documentsValue(const ProductRecordsModel& product) {
 
 } // namespace
 
-Row ProductRowMapper::productRow(const ProductRecordsModel& p, qint64 company, const QDateTime& writtenAt) {
+Row ProductRowMapper::productRow(const ProductRecordsModel& product, qint64 company,
+                                 const QDateTime& writtenAt) {
+    return productRow(product, company, editDatetime(writtenAt));
+}
+
+Row ProductRowMapper::productRow(const ProductRecordsModel& p, qint64 company, const QString& editedAt) {
     return Row{
         {QStringLiteral("vexa_id"), p.id() ? DbValue(*p.id()) : DbValue()},
         {QStringLiteral("name"), p.name().value_or(QString())},
@@ -57,7 +62,7 @@ Row ProductRowMapper::productRow(const ProductRecordsModel& p, qint64 company, c
         {QStringLiteral("marka_isim"), textOrNull(p.markaIsim())},
         {QStringLiteral("hizli_satis"), textOrNull(p.hizliSatis())},
         {QStringLiteral("documents"), documentsValue(p)},
-        {QStringLiteral("edit_datetime"), editDatetime(writtenAt)},
+        {QStringLiteral("edit_datetime"), editedAt},
     };
 }
 

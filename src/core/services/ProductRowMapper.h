@@ -15,6 +15,8 @@ class ProductRowMapper {
 public:
     // The record must carry an "id". firmaid falls back to `company`; edit_datetime is `writtenAt`.
     static Row productRow(const ProductRecordsModel& product, qint64 company, const QDateTime& writtenAt);
+    // The same with edit_datetime already written as editDatetime() writes it (a page's products share it).
+    static Row productRow(const ProductRecordsModel& product, qint64 company, const QString& editedAt);
     // None when the unit's "id" is absent or not an integer text.
     static std::optional<Row> altBirimRow(const ProductAltBirimModel& unit, qint64 itemId, qint64 company);
     // Local time without zone: 2026-12-15T11:48:49.123 (microseconds would follow only when not zero,

@@ -50,6 +50,25 @@ QCoro::Task<void> SyncRunGuard::checkpoint() {
     }
 }
 
+std::function<void()> SyncRunGuard::workerCheckpoint() const {
+    if (!m_session || m_cancelled) {
+        throw SyncStopped("cancelled");
+    }
+    const StoredSession expected{m_session->token, m_session->company, m_session->branch};
+    return [this, expected] {
+        if (m_cancelled) {
+            throw SyncStopped("cancelled");
+        }
+        const StoredSession stored = m_cache.readSessionFromDiskBlocking();
+        if (m_cancelled) {
+            throw SyncStopped("cancelled");
+        }
+        if (stored != expected) {
+            throw SyncStopped("session changed");
+        }
+    };
+}
+
 QCoro::Task<void> SyncRunGuard::finished() {
     EndAwaiter ending(*this);
     co_await ending;

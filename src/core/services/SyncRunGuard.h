@@ -6,6 +6,7 @@
 #include <QObject>
 #include <atomic>
 #include <coroutine>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -33,6 +34,10 @@ public:
     // Throws SyncStopped when the run must not write any more. Called before every unit of writing (a
     // database job, a preferences write, an acknowledgement to the server) and between pages.
     QCoro::Task<void> checkpoint();
+    // The same check for units of writing that run on the database worker one after the other: call the
+    // returned function there before each unit. It blocks that thread for the read of the stored session and
+    // needs the guard (not the run) to outlive it. Throws SyncStopped when no run is under way.
+    std::function<void()> workerCheckpoint() const;
     // Completes once no run is under way (at once when none is).
     QCoro::Task<void> finished();
 

@@ -30,9 +30,9 @@ std::vector<ProductRecordsModel> readProducts(const nlohmann::ordered_json& reco
 
 // The product row, then its alternate units replaced by the page's ones.
 void writeProduct(Executor& executor, const ProductRecordsModel& product, qint64 company,
-                  const QDateTime& writtenAt) {
+                  const QString& editedAt) {
     const qint64 itemId =
-        SysItemsTable::saveItem(executor, ProductRowMapper::productRow(product, company, writtenAt));
+        SysItemsTable::saveItem(executor, ProductRowMapper::productRow(product, company, editedAt));
     SysItemsAltbirimlerTable::deleteByItemId(executor, itemId);
     if (!product.altbirim()) {
         return;
@@ -67,15 +67,21 @@ QCoro::Task<SavedProducts> SyncStore::saveProductListToDatabase(Records records,
         return std::make_shared<const std::vector<ProductRecordsModel>>(readProducts(*records));
     });
     const std::shared_ptr<const std::vector<ProductRecordsModel>> products = co_await reading;
-    const QDateTime writtenAt = QDateTime::currentDateTime();
-    SavedProducts saved;
-    for (std::size_t start = 0; start < products->size(); start += kProductsPerUnit) {
-        const std::size_t end = std::min(products->size(), start + kProductsPerUnit);
-        auto checking = m_guard.checkpoint();
-        co_await checking;
-        auto saving = m_database.transaction([products, start, end, company, writtenAt](Executor& executor) {
-            SavedProducts unit;
-            for (std::size_t i = start; i < end; ++i) {
+    const QString editedAt = ProductRowMapper::editDatetime(QDateTime::currentDateTime());
+    const std::size_t units = (products->size() + kProductsPerUnit - 1) / kProductsPerUnit;
+    if (units == 0) {
+        co_return SavedProducts{};
+    }
+    auto saved = std::make_shared<std::vector<SavedProducts>>(units);
+    // Each unit checks on the worker, right before it writes, that the run may still write; the units follow
+    // one another there without a round trip to this thread.
+    auto mayWrite = m_guard.workerCheckpoint();
+    auto saving = m_database.transactionsInTurn(
+        units, [products, company, editedAt, saved, mayWrite](Executor& executor, std::size_t index) {
+            mayWrite();
+            SavedProducts& unit = (*saved)[index];
+            const std::size_t end = std::min(products->size(), (index + 1) * kProductsPerUnit);
+            for (std::size_t i = index * kProductsPerUnit; i < end; ++i) {
                 const ProductRecordsModel& product = (*products)[i];
                 if (!product.id()) {
                     continue;
@@ -83,16 +89,17 @@ QCoro::Task<SavedProducts> SyncStore::saveProductListToDatabase(Records records,
                 if (*product.id() >= 1) {
                     unit.validIds.push_back(*product.id());
                 }
-                writeProduct(executor, product, company, writtenAt);
+                writeProduct(executor, product, company, editedAt);
                 ++unit.count;
             }
-            return unit;
         });
-        const SavedProducts unit = co_await saving;
-        saved.count += unit.count;
-        saved.validIds.insert(saved.validIds.end(), unit.validIds.begin(), unit.validIds.end());
+    co_await saving;
+    SavedProducts total;
+    for (const SavedProducts& unit : *saved) {
+        total.count += unit.count;
+        total.validIds.insert(total.validIds.end(), unit.validIds.begin(), unit.validIds.end());
     }
-    co_return saved;
+    co_return total;
 }
 
 QCoro::Task<void> SyncStore::deleteProductListFromDatabase(std::vector<qint64> ids) {

@@ -220,6 +220,37 @@ TEST_F(DatabaseManagerTest, TransactionHoldsStatementsQueuedBehindIt) {
     awaitTask(std::move(writing));
 }
 
+TEST_F(DatabaseManagerTest, TransactionsInTurnLetWorkQueuedMeanwhileRunBetweenUnits) {
+    std::vector<bool> inOwnTransaction;
+    auto writing = db().transactionsInTurn(3, [&inOwnTransaction](Executor& e, std::size_t index) {
+        inOwnTransaction.push_back(e.inTransaction());
+        e.insert("sys_items", product(qint64(index) + 1));
+    });
+    // Queued behind the first unit; each next unit is queued only when the one before it ends, so this
+    // waits for one unit, not for the whole chain.
+    auto counting = db().getTotalProductsCount();
+    EXPECT_EQ(awaitTask(std::move(counting)), 1);
+    awaitTask(std::move(writing));
+    EXPECT_EQ(awaitTask(db().getTotalProductsCount()), 3);
+    EXPECT_EQ(inOwnTransaction, std::vector<bool>(3, true));
+}
+
+TEST_F(DatabaseManagerTest, TransactionsInTurnStopAtTheFirstErrorWithThatUnitRolledBack) {
+    std::vector<std::size_t> ran;
+    EXPECT_THROW(awaitTask(db().transactionsInTurn(4,
+                                                   [&ran](Executor& e, std::size_t index) {
+                                                       ran.push_back(index);
+                                                       e.insert("sys_items", product(qint64(index) + 1));
+                                                       if (index == 1) {
+                                                           throw ArgumentError("stop");
+                                                       }
+                                                   })),
+                 ArgumentError);
+    EXPECT_EQ(ran, (std::vector<std::size_t>{0, 1}));
+    EXPECT_EQ(awaitTask(db().getTotalProductsCount()), 1);
+    awaitTask(db().transactionsInTurn(0, [](Executor&, std::size_t) { FAIL() << "no unit to run"; }));
+}
+
 TEST_F(DatabaseManagerTest, ErrorsCrossBackWithSqliteMessage) {
     try {
         onDb([](Executor& e) { e.query("SELECT * FROM no_such_table"); });

@@ -3,6 +3,7 @@
 #include "core/database/Executor.h"
 #include "core/database/SqlIdentifier.h"
 
+#include <QHash>
 #include <QStringList>
 
 namespace tavrin {
@@ -63,17 +64,28 @@ qint64 updateOrInsert(Executor& executor, const QString& table, const Row& row, 
     return executor.insert(table, row, ConflictRule::replace);
 }
 
+namespace {
+
+// The local id of a row by its server id, per table; built once per worker thread, as every write asks it.
+const QString& localIdSql(const QString& table) {
+    thread_local QHash<QString, QString> texts;
+    auto it = texts.find(table);
+    if (it == texts.end()) {
+        it = texts.insert(table, QStringLiteral("SELECT id FROM ") + quoteIdentifier(table) +
+                                     QStringLiteral(" WHERE vexa_id = ? LIMIT 1"));
+    }
+    return it.value();
+}
+
+} // namespace
+
 ServerIdWrite writeByServerId(Executor& executor, const QString& table, const Row& row) {
     const auto vexaId = presentValue(row, QStringLiteral("vexa_id"));
     if (vexaId) {
         // vexa_id is unique: only the local id is needed, not the whole stored row
-        const auto rows = executor.query(QStringLiteral("SELECT id FROM ") + quoteIdentifier(table) +
-                                             QStringLiteral(" WHERE vexa_id = ? LIMIT 1"),
-                                         {toServerId(*vexaId)});
-        if (const auto id = rows.empty() ? std::nullopt : presentValue(rows.front(), QStringLiteral("id"))) {
-            const qint64 localId = toServerId(*id);
-            return {localId,
-                    executor.update(table, row, QStringLiteral("id = ?"), {localId}, ConflictRule::replace)};
+        if (const auto localId = executor.queryInteger(localIdSql(table), {toServerId(*vexaId)})) {
+            return {*localId,
+                    executor.update(table, row, QStringLiteral("id = ?"), {*localId}, ConflictRule::replace)};
         }
     }
     const qint64 localId = executor.insert(table, row, ConflictRule::replace);
