@@ -3,9 +3,10 @@
 // sign-in, with its wall time, peak RSS of this process and the longest stall of the UI thread's event loop
 // (a 10 ms timer measuring how late it fires). The raw load (RawCatalogueLoad.h): the same products and
 // alternate units, mapped beforehand, inserted with prepared statements into a fresh database with the
-// kiosk's schema, pragmas, barcode index file and triggers, in the download's transactions, once before and
-// once after the download (the ratio takes their mean), and once more in one transaction. Prints the wall
-// times and the ratios; targets: ratio <= 1.5, peak RSS <= 150 MB, stall <= 50 ms.
+// kiosk's schema, pragmas, barcode index file and triggers, in one transaction (the headline ratio), and in
+// the download's transactions once before and once after the download (a second ratio, to their mean). Prints
+// the wall times and the ratios; targets: ratio to the one-transaction load <= 1.5, peak RSS <= 150 MB, stall
+// <= 50 ms.
 //
 //   bench_full_download [products]   (default 100000; needs tavrin-backoffice and tavrin-catalog-gen in
 //   ../bin)
@@ -141,8 +142,10 @@ int main(int argc, char** argv) {
         unitSize, rawBefore, rawAfter, rawSeconds, products / rawSeconds);
     std::printf("raw load in one transaction: %.2f s (%.0f products/s)\n", rawOneSeconds,
                 products / rawOneSeconds);
-    std::printf("ratio download / raw, same transactions: %.2f (target <= 1.5)\n", seconds / rawSeconds);
-    std::printf("ratio download / raw in one transaction: %.2f\n", seconds / rawOneSeconds);
+    std::printf("RATIO download / raw load in one transaction: %.2f (target <= 1.5)\n",
+                seconds / rawOneSeconds);
+    std::printf("secondary: download / raw load in the download's transactions: %.2f\n",
+                seconds / rawSeconds);
     std::printf("CPU time of this process during the download (UI thread, pool, database worker): %.2f s\n",
                 cpu);
     std::printf("peak RSS during the download: %.1f MB (before it %.1f MB; target <= 150 MB)\n",

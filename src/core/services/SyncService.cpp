@@ -134,11 +134,32 @@ QCoro::Task<SyncResult> SyncService::fullRun(SyncSession session, SyncProgress o
     co_await checking;
     auto marking = m_cache.saveFullDownloadPending(true);
     co_await marking;
-    auto parameters = syncParametersInitial(session);
-    co_await parameters;
-    report(onProgress, QStringLiteral("Ürünler indiriliyor..."), 0.15);
-    auto products = downloadAllProductsInitial(session, onProgress);
-    const Download download = co_await products;
+    // Until the pending flag is cleared a cut download is done again, so its commits need not wait for the
+    // disk; they are made durable, and every commit waits again, before anything else happens.
+    auto relaxing = m_database.setCommitsDurable(false);
+    co_await relaxing;
+    Download download;
+    std::exception_ptr failure;
+    try {
+        auto parameters = syncParametersInitial(session);
+        co_await parameters;
+        report(onProgress, QStringLiteral("Ürünler indiriliyor..."), 0.15);
+        auto products = downloadAllProductsInitial(session, onProgress);
+        download = co_await products;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    try {
+        auto restoring = m_database.setCommitsDurable(true);
+        co_await restoring;
+    } catch (...) {
+        if (!failure) {
+            throw; // the flag stays set: the next run downloads everything again
+        }
+    }
+    if (failure) {
+        std::rethrow_exception(failure);
+    }
     auto rechecking = m_guard.checkpoint();
     co_await rechecking;
     auto saving = m_cache.saveSyncInfo(download.total);
