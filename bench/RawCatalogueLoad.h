@@ -3,7 +3,8 @@
 // The floor a first download is measured against: the same products and alternate units, mapped to the
 // same column values beforehand, written with prepared statements on the SQLite C API into a fresh database
 // opened by the kiosk's own DatabaseManager (same tables, indexes, pragmas, barcode index file and its
-// triggers), in the download's transactions of SyncStore::kProductsPerUnit products with their units.
+// triggers), with the commits as the download makes them: not waiting for the disk while it writes
+// (DatabaseManager::setCommitsDurable(false)), then synced once at the end.
 
 #include "AwaitTask.h"
 #include "core/database/DatabaseManager.h"
@@ -155,11 +156,12 @@ inline void execOrDie(sqlite3* db, const char* sql) {
 }
 
 // Loads `catalogue` into a new database at `path` (opened and set up by DatabaseManager outside the timing),
-// `unitSize` products with their units to a transaction; the wall time of the load on the database worker,
-// in seconds.
+// `unitSize` products with their units to a transaction; the wall time of the load on the database worker
+// and of the final sync, in seconds.
 inline double rawLoadSeconds(const RawCatalogue& catalogue, const QString& path, std::size_t unitSize) {
     DatabaseManager db(path);
     test::awaitTask(db.getTotalProductsCount()); // open, schema, barcode index file and triggers
+    test::awaitTask(db.setCommitsDurable(false));
     auto loading = db.run([&catalogue, unitSize](Executor& executor) {
         sqlite3* handle = executor.connection().handle();
         RawStatement items(handle, QStringLiteral("sys_items"), catalogue.itemColumns);
@@ -179,7 +181,11 @@ inline double rawLoadSeconds(const RawCatalogue& catalogue, const QString& path,
         }
         return static_cast<double>(wall.nsecsElapsed()) / 1e9;
     });
-    return test::awaitTask(std::move(loading), 600000);
+    const double writing = test::awaitTask(std::move(loading), 600000);
+    QElapsedTimer syncing;
+    syncing.start();
+    test::awaitTask(db.setCommitsDurable(true));
+    return writing + static_cast<double>(syncing.nsecsElapsed()) / 1e9;
 }
 
 } // namespace tavrin::bench

@@ -3,8 +3,10 @@
 // sign-in, with its wall time, peak RSS of this process and the longest stall of the UI thread's event loop
 // (a 10 ms timer measuring how late it fires). The raw load (RawCatalogueLoad.h): the same products and
 // alternate units, mapped beforehand, inserted with prepared statements into a fresh database with the
-// kiosk's schema, pragmas, barcode index file and triggers, in the download's transactions. Prints both wall
-// times and their ratio; targets: ratio <= 1.5, peak RSS <= 150 MB, stall <= 50 ms.
+// kiosk's schema, pragmas, barcode index file and triggers, in one transaction (the headline ratio), and in
+// the download's transactions once before and once after the download (a second ratio, to their mean). Prints
+// the wall times and the ratios; targets: ratio to the one-transaction load <= 1.5, peak RSS <= 150 MB, stall
+// <= 50 ms.
 //
 //   bench_full_download [products]   (default 100000; needs tavrin-backoffice and tavrin-catalog-gen in
 //   ../bin)
@@ -28,6 +30,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
+#include <malloc.h>
 #include <sys/resource.h>
 
 namespace {
@@ -61,10 +64,34 @@ double loadAverage() {
     return getloadavg(load, 1) == 1 ? load[0] : -1;
 }
 
+// The peak resident size since the last resetPeakRss() (Linux: VmHWM, reset through clear_refs).
 long peakRssKb() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly)) {
+        for (const QByteArray& line : status.readAll().split('\n')) {
+            if (line.startsWith("VmHWM:")) {
+                return line.mid(6).trimmed().split(' ').front().toLong();
+            }
+        }
+    }
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return usage.ru_maxrss;
+}
+
+void resetPeakRss() {
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (clear.open(QIODevice::WriteOnly)) {
+        clear.write("5");
+    }
+}
+
+// The raw load of the served catalogue (read outside the timing, and freed afterwards so that it does not
+// count in the download's memory), `unitSize` products to a transaction, into a fresh database in `folder`.
+double rawLoad(const tavrin::bench::Backoffice& backoffice, const QString& folder, std::size_t unitSize) {
+    const tavrin::bench::RawCatalogue raw = tavrin::bench::readRawCatalogue(backoffice.catalogueFile(), 1);
+    QDir().mkpath(folder);
+    return tavrin::bench::rawLoadSeconds(raw, folder + "/tavrin.db", std::min(unitSize, raw.products.size()));
 }
 
 } // namespace
@@ -79,6 +106,12 @@ int main(int argc, char** argv) {
     }
     using tavrin::test::awaitTask;
     tavrin::bench::SignedInTerminal terminal(backoffice.url(), home.path());
+    // The raw load runs before and after the download and the ratio takes their mean: the disk's commit
+    // time drifts on a shared machine, and it is most of the raw load's time.
+    const std::size_t unitSize = tavrin::SyncStore::kProductsPerUnit;
+    const double rawBefore = rawLoad(backoffice, home.path() + "/raw-before", unitSize);
+    malloc_trim(0); // the raw catalogue's memory back to the system, out of the download's figure
+    resetPeakRss();
     const long rssBeforeKb = peakRssKb();
     const double loadBefore = loadAverage();
     const double cpuBefore = cpuSeconds();
@@ -92,33 +125,30 @@ int main(int argc, char** argv) {
     const double cpu = cpuSeconds() - cpuBefore;
     const long rssAfterKb = peakRssKb();
 
-    // The raw side reads the served catalogue outside its timing.
-    const tavrin::bench::RawCatalogue raw = tavrin::bench::readRawCatalogue(backoffice.catalogueFile(), 1);
-    const QString rawPath = home.path() + "/raw/tavrin.db";
-    QDir().mkpath(home.path() + "/raw");
-    const double rawSeconds =
-        tavrin::bench::rawLoadSeconds(raw, rawPath, tavrin::SyncStore::kProductsPerUnit);
+    const double rawAfter = rawLoad(backoffice, home.path() + "/raw", unitSize);
+    const double rawSeconds = (rawBefore + rawAfter) / 2;
     // The same load in one transaction: the rows' own cost, without the commits.
-    QDir().mkpath(home.path() + "/raw-one");
-    const double rawOneSeconds =
-        tavrin::bench::rawLoadSeconds(raw, home.path() + "/raw-one/tavrin.db", raw.products.size());
+    const double rawOneSeconds = rawLoad(backoffice, home.path() + "/raw-one", std::size_t(products) * 2);
     const double loadAfter = loadAverage();
 
     std::printf("result: %s\n", qPrintable(result.message));
-    std::printf("products: %d (raw side: %zu products, %zu alternate units)\n", products, raw.products.size(),
-                raw.unitCount);
+    std::printf("products: %d\n", products);
     std::printf("download: %s\n", qPrintable(storedCounts(home.path() + "/tavrin.db")));
-    std::printf("raw load: %s\n", qPrintable(storedCounts(rawPath)));
+    std::printf("raw load: %s\n", qPrintable(storedCounts(home.path() + "/raw/tavrin.db")));
     std::printf("download wall time: %.2f s (%.0f products/s)\n", seconds, products / seconds);
-    std::printf("raw load wall time: %.2f s (%.0f products/s, %zu products to a transaction)\n", rawSeconds,
-                products / rawSeconds, tavrin::SyncStore::kProductsPerUnit);
+    std::printf(
+        "raw load wall time, %zu products to a transaction: %.2f s before the download, %.2f s after, "
+        "mean %.2f s (%.0f products/s)\n",
+        unitSize, rawBefore, rawAfter, rawSeconds, products / rawSeconds);
     std::printf("raw load in one transaction: %.2f s (%.0f products/s)\n", rawOneSeconds,
                 products / rawOneSeconds);
-    std::printf("ratio download / raw, same transactions: %.2f (target <= 1.5)\n", seconds / rawSeconds);
-    std::printf("ratio download / raw in one transaction: %.2f\n", seconds / rawOneSeconds);
+    std::printf("RATIO download / raw load in one transaction: %.2f (target <= 1.5)\n",
+                seconds / rawOneSeconds);
+    std::printf("secondary: download / raw load in the download's transactions: %.2f\n",
+                seconds / rawSeconds);
     std::printf("CPU time of this process during the download (UI thread, pool, database worker): %.2f s\n",
                 cpu);
-    std::printf("peak RSS after the download: %.1f MB (before it %.1f MB; target <= 150 MB)\n",
+    std::printf("peak RSS during the download: %.1f MB (before it %.1f MB; target <= 150 MB)\n",
                 rssAfterKb / 1024.0, rssBeforeKb / 1024.0);
     std::printf("longest UI event-loop stall: %lld ms (target <= 50 ms)\n",
                 static_cast<long long>(stalls.worstMs()));

@@ -119,6 +119,37 @@ QCoro::Task<SqliteConnection*> DatabaseManager::database() {
     co_return co_await opened;
 }
 
+namespace {
+
+// Syncs one of the connection's files (the database, or its write-ahead log) through SQLite's own handle.
+void syncFile(sqlite3* db, int pointerOp) {
+    sqlite3_file* file = nullptr;
+    if (sqlite3_file_control(db, "main", pointerOp, &file) != SQLITE_OK || file == nullptr ||
+        file->pMethods == nullptr) {
+        return; // not open: nothing of it to sync
+    }
+    const int rc = file->pMethods->xSync(file, SQLITE_SYNC_NORMAL);
+    if (rc != SQLITE_OK) {
+        throwSqliteError(db, rc);
+    }
+}
+
+} // namespace
+
+QCoro::Task<void> DatabaseManager::setCommitsDurable(bool durable) {
+    auto setting = run([durable](Executor& executor) {
+        executor.execute(durable ? QStringLiteral("PRAGMA main.synchronous = FULL")
+                                 : QStringLiteral("PRAGMA main.synchronous = NORMAL"));
+        if (durable) {
+            // Commits made meanwhile are in the log (or already copied into the database by a checkpoint).
+            sqlite3* db = executor.connection().handle();
+            syncFile(db, SQLITE_FCNTL_JOURNAL_POINTER);
+            syncFile(db, SQLITE_FCNTL_FILE_POINTER);
+        }
+    });
+    co_await setting;
+}
+
 QCoro::Task<void> DatabaseManager::clearAllTables() {
     auto clearing = transaction([index = &m_barcodeLookup->index()](Executor& executor) {
         index->detach(executor); // the barcode index's row triggers would make every DELETE row by row

@@ -65,6 +65,11 @@ public:
     // unit rolled back, the later ones not run) and is rethrown in the awaiting coroutine.
     QCoro::Task<void> transactionsInTurn(std::size_t count, std::function<void(Executor&, std::size_t)> unit);
 
+    // For a first download: with `durable` false, commits on this connection no longer wait for the disk
+    // (WAL with synchronous NORMAL: a power cut keeps the database consistent but may lose the last commits).
+    // With `durable` true, commits wait again (synchronous FULL) and everything committed so far is synced
+    // to disk before this completes.
+    QCoro::Task<void> setCommitsDurable(bool durable);
     QCoro::Task<void> clearAllTables();
     QCoro::Task<qint64> getTotalProductsCount();
 

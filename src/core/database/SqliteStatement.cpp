@@ -64,9 +64,9 @@ std::string_view SqliteStatement::storeUtf8(const QString& text) {
     std::string& chunk = m_textChunks[m_currentChunk];
     const std::size_t start = chunk.size();
     if (ascii) {
-        for (const QChar c : text) {
-            chunk.push_back(static_cast<char>(c.unicode()));
-        }
+        chunk.resize(start + size); // within the capacity: the chunk does not move
+        std::transform(text.begin(), text.end(), chunk.begin() + static_cast<std::ptrdiff_t>(start),
+                       [](QChar c) { return static_cast<char>(c.unicode()); });
     } else {
         chunk.append(converted.constData(), size);
     }

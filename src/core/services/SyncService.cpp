@@ -9,7 +9,9 @@
 #include "core/services/SyncStopped.h"
 #include "core/services/SyncStore.h"
 
+#include <QCoroFuture>
 #include <QDebug>
+#include <QtConcurrent>
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
@@ -132,11 +134,32 @@ QCoro::Task<SyncResult> SyncService::fullRun(SyncSession session, SyncProgress o
     co_await checking;
     auto marking = m_cache.saveFullDownloadPending(true);
     co_await marking;
-    auto parameters = syncParametersInitial(session);
-    co_await parameters;
-    report(onProgress, QStringLiteral("Ürünler indiriliyor..."), 0.15);
-    auto products = downloadAllProductsInitial(session, onProgress);
-    const Download download = co_await products;
+    // Until the pending flag is cleared a cut download is done again, so its commits need not wait for the
+    // disk; they are made durable, and every commit waits again, before anything else happens.
+    auto relaxing = m_database.setCommitsDurable(false);
+    co_await relaxing;
+    Download download;
+    std::exception_ptr failure;
+    try {
+        auto parameters = syncParametersInitial(session);
+        co_await parameters;
+        report(onProgress, QStringLiteral("Ürünler indiriliyor..."), 0.15);
+        auto products = downloadAllProductsInitial(session, onProgress);
+        download = co_await products;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    try {
+        auto restoring = m_database.setCommitsDurable(true);
+        co_await restoring;
+    } catch (...) {
+        if (!failure) {
+            throw; // the flag stays set: the next run downloads everything again
+        }
+    }
+    if (failure) {
+        std::rethrow_exception(failure);
+    }
     auto rechecking = m_guard.checkpoint();
     co_await rechecking;
     auto saving = m_cache.saveSyncInfo(download.total);
@@ -174,14 +197,15 @@ QCoro::Task<SyncService::Download> SyncService::downloadAllProductsInitial(SyncS
     SeenProductIds seen;
     auto listing = requestProductPage(session, 0);
     for (qint64 page = 0;; ++page) {
-        RawResponse reply = co_await listing;
+        ProductPage fetched = co_await listing;
+        const RawResponse& reply = fetched.reply;
         if (!reply.isSuccess() || !reply.data) {
             if (page == 0) {
                 throw SyncError(reply.error.value_or(QStringLiteral("Sunucudan ürünler alınamadı")));
             }
             co_return download; // the pages already stored stay
         }
-        const auto* records = SyncSession::recordsOf(reply);
+        const SyncStore::Records records = fetched.records;
         if (records == nullptr) {
             co_return download;
         }
@@ -196,9 +220,10 @@ QCoro::Task<SyncService::Download> SyncService::downloadAllProductsInitial(SyncS
         if (fullPage) {
             listing = requestProductPage(session, page + 1);
         }
-        // The page moves to the database worker, which reads and maps it there.
-        auto shared = std::make_shared<const nlohmann::ordered_json>(std::move((*reply.data)["records"]));
-        auto saving = m_store->saveProductListToDatabase(std::move(shared), session.company);
+        if (fetched.unreadable) {
+            std::rethrow_exception(fetched.unreadable); // nothing of the page is written
+        }
+        auto saving = m_store->saveProducts(fetched.products, session.company);
         const SavedProducts saved = co_await saving;
         total += saved.count;
 
@@ -214,10 +239,28 @@ QCoro::Task<SyncService::Download> SyncService::downloadAllProductsInitial(SyncS
     }
 }
 
-QCoro::Task<RawResponse> SyncService::requestProductPage(SyncSession session, qint64 page) {
+QCoro::Task<SyncService::ProductPage> SyncService::requestProductPage(SyncSession session, qint64 page) {
     auto listing = m_base.post(QStringLiteral("op-Product/listProduct"),
                                session.listBody(QStringLiteral("update"), page, kProductPageSize));
-    co_return co_await listing;
+    RawResponse reply = co_await listing;
+    ProductPage fetched;
+    fetched.reply = std::move(reply);
+    if (SyncSession::recordsOf(fetched.reply) == nullptr) {
+        co_return fetched;
+    }
+    fetched.records =
+        std::make_shared<const nlohmann::ordered_json>(std::move((*fetched.reply.data)["records"]));
+    // Read on a pool thread, while the database worker is still writing the page before this one. The
+    // error is carried out by hand: QFuture would wrap it and lose its text.
+    QFuture<ProductPage> reading = QtConcurrent::run([fetched = std::move(fetched)]() mutable {
+        try {
+            fetched.products = SyncStore::readProducts(*fetched.records);
+        } catch (...) {
+            fetched.unreadable = std::current_exception();
+        }
+        return std::move(fetched);
+    });
+    co_return co_await reading;
 }
 
 void SyncService::startPeriodicSync(std::function<void(const SyncResult&)> onComplete) {

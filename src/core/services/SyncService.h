@@ -4,10 +4,12 @@
 #include "core/services/SyncRunGuard.h"
 #include "core/services/SyncRunLock.h"
 #include "core/services/SyncSession.h"
+#include "core/services/SyncStore.h"
 #include "core/state/Scheduler.h"
 
 #include <QCoroTask>
 #include <chrono>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -18,7 +20,6 @@ class BaseService;
 class CacheManager;
 class ChangeProcessor;
 class DatabaseManager;
-class SyncStore;
 
 // Keeps the local database in step with the back office: a full download when the product table is empty,
 // a full run is forced or the last full download did not finish, otherwise the change log. Runs never
@@ -61,6 +62,14 @@ public:
     void resumeRuns();
 
 private:
+    // A product page as it arrived, its records already read on a pool thread.
+    struct ProductPage {
+        RawResponse reply;          // without its "records", which moved to `records`
+        SyncStore::Records records; // none when the reply holds no list of records
+        SyncStore::Products products;
+        std::exception_ptr unreadable; // reading a record failed: the page must not be written
+    };
+
     struct Download {
         qint64 total = 0;
         bool complete = false; // the catalogue's last page was reached
@@ -71,7 +80,7 @@ private:
     QCoro::Task<void> syncParametersInitial(SyncSession session);
     QCoro::Task<Download> downloadAllProductsInitial(SyncSession session, SyncProgress onProgress);
     void endRun();
-    QCoro::Task<RawResponse> requestProductPage(SyncSession session, qint64 page);
+    QCoro::Task<ProductPage> requestProductPage(SyncSession session, qint64 page);
     QCoro::Task<void> periodicRun(std::function<void(const SyncResult&)> onComplete);
 
     BaseService& m_base;

@@ -17,17 +17,6 @@ namespace tavrin {
 
 namespace {
 
-std::vector<ProductRecordsModel> readProducts(const nlohmann::ordered_json& records) {
-    std::vector<ProductRecordsModel> products;
-    products.reserve(records.size());
-    for (const auto& element : records) {
-        if (element.is_object()) {
-            products.push_back(ProductRecordsModel::fromJson(element));
-        }
-    }
-    return products;
-}
-
 // The product row, then its alternate units replaced by the page's ones.
 void writeProduct(Executor& executor, const ProductRecordsModel& product, qint64 company,
                   const QString& editedAt) {
@@ -61,12 +50,26 @@ SyncStore::SyncStore(DatabaseManager& database, SyncRunGuard& guard)
     : m_database(database)
     , m_guard(guard) {}
 
+SyncStore::Products SyncStore::readProducts(const nlohmann::ordered_json& records) {
+    std::vector<ProductRecordsModel> products;
+    products.reserve(records.size());
+    for (const auto& element : records) {
+        if (element.is_object()) {
+            products.push_back(ProductRecordsModel::fromJson(element));
+        }
+    }
+    return std::make_shared<const std::vector<ProductRecordsModel>>(std::move(products));
+}
+
 QCoro::Task<SavedProducts> SyncStore::saveProductListToDatabase(Records records, qint64 company) {
     // The whole page is read first, so an unreadable record fails it before anything is written.
-    auto reading = m_database.run([records](Executor&) {
-        return std::make_shared<const std::vector<ProductRecordsModel>>(readProducts(*records));
-    });
-    const std::shared_ptr<const std::vector<ProductRecordsModel>> products = co_await reading;
+    auto reading = m_database.run([records](Executor&) { return readProducts(*records); });
+    const Products products = co_await reading;
+    auto saving = saveProducts(products, company);
+    co_return co_await saving;
+}
+
+QCoro::Task<SavedProducts> SyncStore::saveProducts(Products products, qint64 company) {
     const QString editedAt = ProductRowMapper::editDatetime(QDateTime::currentDateTime());
     const std::size_t units = (products->size() + kProductsPerUnit - 1) / kProductsPerUnit;
     if (units == 0) {

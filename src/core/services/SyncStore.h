@@ -11,6 +11,7 @@
 namespace tavrin {
 
 class DatabaseManager;
+class ProductRecordsModel;
 class SyncRunGuard;
 
 // What one product page left in the database.
@@ -26,6 +27,7 @@ struct SavedProducts {
 class SyncStore {
 public:
     using Records = std::shared_ptr<const nlohmann::ordered_json>;
+    using Products = std::shared_ptr<const std::vector<ProductRecordsModel>>;
     // Change-log rows per transaction: a few milliseconds of work each.
     static constexpr std::size_t kChangeRowsPerUnit = 250;
     // Products (with their alternate units and barcode index entries) per transaction.
@@ -37,6 +39,10 @@ public:
     // the page is written), then each with an id is written with its alternate units, which replace the
     // stored ones, kProductsPerUnit products to a transaction.
     QCoro::Task<SavedProducts> saveProductListToDatabase(Records records, qint64 company);
+    // Every JSON-object element read as a product; WireFormatError for an unreadable one. Runs on any thread.
+    static Products readProducts(const nlohmann::ordered_json& records);
+    // Writes products read already, as saveProductListToDatabase does after reading.
+    QCoro::Task<SavedProducts> saveProducts(Products products, qint64 company);
     // One transaction; each product goes with its alternate units.
     QCoro::Task<void> deleteProductListFromDatabase(std::vector<qint64> ids);
     // One transaction over the JSON-object elements of `records`.

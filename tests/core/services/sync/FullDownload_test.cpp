@@ -3,6 +3,7 @@
 #include "SyncFixture.h"
 
 #include <fstream>
+#include <optional>
 
 namespace tavrin::test {
 namespace {
@@ -71,6 +72,30 @@ TEST_F(FullDownloadTest, ForcedRunOverStoredProductsUpdatesInPlace) {
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM sys_items"), 400);
     EXPECT_EQ(rows("SELECT id, vexa_id FROM sys_items ORDER BY vexa_id LIMIT 3"), before);
     EXPECT_EQ(sentTo("op-Sync/listSynchronization").size(), 0u);
+}
+
+// PRAGMA synchronous: 1 NORMAL (commits do not wait for the disk), 2 FULL.
+TEST_F(FullDownloadTest, CommitsWaitForTheDiskAgainOnceAFullDownloadEnds) {
+    // Asked while the first page's report is made, so it runs on the worker between the pages' units.
+    std::optional<QCoro::Task<std::optional<qint64>>> duringPages;
+    const SyncResult completed =
+        awaitTask(sync->syncAll(true, [this, &duringPages](const QString& text, double) {
+            if (text.contains("(Sayfa: 1)")) {
+                duringPages = db->run([](Executor& e) { return e.queryInteger("PRAGMA main.synchronous"); });
+            }
+        }));
+    ASSERT_TRUE(completed.success);
+    ASSERT_TRUE(duringPages);
+    EXPECT_EQ(awaitTask(std::move(*duringPages)), 1);
+    EXPECT_EQ(scalar("PRAGMA main.synchronous"), 2) << "completed";
+    EXPECT_FALSE(cache->isFullDownloadPending());
+
+    answerWith("op-Product/listProduct", 503, R"({"message":"bakımda"})");
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(runSync(true).success);
+    ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(scalar("PRAGMA main.synchronous"), 2) << "failed";
+    EXPECT_TRUE(cache->isFullDownloadPending());
 }
 
 TEST_F(FullDownloadTest, RefusedFirstPageFailsTheRunAndKeepsParameters) {

@@ -45,6 +45,7 @@ protected:
     void expectStoppedBeforeTheSecondPage(const std::function<void()>& signOut) {
         EXPECT_EQ(interruptedRun(signOut), kStopped);
         EXPECT_EQ(scalar("SELECT COUNT(*) FROM sys_items"), 200) << "the second page is not written";
+        EXPECT_EQ(scalar("PRAGMA main.synchronous"), 2) << "commits wait for the disk again";
         const auto stored = storedPreferences();
         EXPECT_FALSE(stored->getToken());
         EXPECT_FALSE(stored->getLastSyncTime());
