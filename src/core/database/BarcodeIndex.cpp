@@ -257,23 +257,25 @@ struct BarcodeIndex::Stamps {
 
 namespace {
 
+// Never destroyed: the builder's thread may still read them while a one-shot process runs its static
+// destructors (the database manager that joins that thread is itself a static).
 const BarcodeIndex::Table& itemsTable() {
-    static const BarcodeIndex::Table table(SysItemsTable::tableName, QStringLiteral("barcode_item_codes"),
-                                           QStringLiteral("items_done_up_to"),
-                                           QStringLiteral("items_checksum"),
-                                           {QStringLiteral("barkod"), QStringLiteral("barkod2"),
-                                            QStringLiteral("barkod3"), QStringLiteral("item_number")},
-                                           {QStringLiteral("barkod3")}, &SysItemsTable::getByBarcode);
-    return table;
+    static const auto* table =
+        new BarcodeIndex::Table(SysItemsTable::tableName, QStringLiteral("barcode_item_codes"),
+                                QStringLiteral("items_done_up_to"), QStringLiteral("items_checksum"),
+                                {QStringLiteral("barkod"), QStringLiteral("barkod2"),
+                                 QStringLiteral("barkod3"), QStringLiteral("item_number")},
+                                {QStringLiteral("barkod3")}, &SysItemsTable::getByBarcode);
+    return *table;
 }
 
 const BarcodeIndex::Table& unitsTable() {
-    static const BarcodeIndex::Table table(
+    static const auto* table = new BarcodeIndex::Table(
         SysItemsAltbirimlerTable::tableName, QStringLiteral("barcode_unit_codes"),
         QStringLiteral("units_done_up_to"), QStringLiteral("units_checksum"),
         {QStringLiteral("barkod"), QStringLiteral("barkod_kodu")},
         {QStringLiteral("barkod"), QStringLiteral("barkod_kodu")}, &SysItemsAltbirimlerTable::getByBarcode);
-    return table;
+    return *table;
 }
 
 std::array<const BarcodeIndex::Table*, 2> indexedTables() {
