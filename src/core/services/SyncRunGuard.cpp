@@ -17,6 +17,21 @@ private:
     SyncRunGuard& m_guard;
 };
 
+namespace {
+
+// What the preferences file holds while the run's session is still the signed-in one.
+StoredSession storedForm(const SyncSession& session) {
+    return StoredSession{session.token, session.company, session.branch};
+}
+
+void requireSame(const StoredSession& stored, const StoredSession& expected) {
+    if (stored != expected) {
+        throw SyncStopped("session changed");
+    }
+}
+
+} // namespace
+
 SyncRunGuard::SyncRunGuard(CacheManager& cache)
     : m_cache(cache) {}
 
@@ -39,23 +54,20 @@ QCoro::Task<void> SyncRunGuard::checkpoint() {
     if (!m_session || m_cancelled) {
         throw SyncStopped("cancelled");
     }
-    const SyncSession expected = *m_session;
+    const StoredSession expected = storedForm(*m_session);
     auto reading = m_cache.readSessionFromDisk();
     const StoredSession stored = co_await reading;
     if (m_cancelled || !m_session) {
         throw SyncStopped("cancelled");
     }
-    if (stored != StoredSession{expected.token, expected.company, expected.branch}) {
-        throw SyncStopped("session changed");
-    }
+    requireSame(stored, expected);
 }
 
 std::function<void()> SyncRunGuard::workerCheckpoint() const {
     if (!m_session || m_cancelled) {
         throw SyncStopped("cancelled");
     }
-    const StoredSession expected{m_session->token, m_session->company, m_session->branch};
-    return [this, expected] {
+    return [this, expected = storedForm(*m_session)] {
         if (m_cancelled) {
             throw SyncStopped("cancelled");
         }
@@ -63,9 +75,7 @@ std::function<void()> SyncRunGuard::workerCheckpoint() const {
         if (m_cancelled) {
             throw SyncStopped("cancelled");
         }
-        if (stored != expected) {
-            throw SyncStopped("session changed");
-        }
+        requireSame(stored, expected);
     };
 }
 

@@ -9,9 +9,7 @@
 #include "core/services/SyncStopped.h"
 #include "core/services/SyncStore.h"
 
-#include <QCoroFuture>
 #include <QDebug>
-#include <QtConcurrent>
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
@@ -250,17 +248,15 @@ QCoro::Task<SyncService::ProductPage> SyncService::requestProductPage(SyncSessio
     }
     fetched.records =
         std::make_shared<const nlohmann::ordered_json>(std::move((*fetched.reply.data)["records"]));
-    // Read on a pool thread, while the database worker is still writing the page before this one. The
-    // error is carried out by hand: QFuture would wrap it and lose its text.
-    QFuture<ProductPage> reading = QtConcurrent::run([fetched = std::move(fetched)]() mutable {
-        try {
-            fetched.products = SyncStore::readProducts(*fetched.records);
-        } catch (...) {
-            fetched.unreadable = std::current_exception();
-        }
-        return std::move(fetched);
-    });
-    co_return co_await reading;
+    // Read while the database worker is still writing the page before this one; a failure is kept for the
+    // point where the page would be written.
+    try {
+        auto reading = SyncStore::readProducts(fetched.records);
+        fetched.products = co_await reading;
+    } catch (...) {
+        fetched.unreadable = std::current_exception();
+    }
+    co_return fetched;
 }
 
 void SyncService::startPeriodicSync(std::function<void(const SyncResult&)> onComplete) {

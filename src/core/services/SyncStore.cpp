@@ -10,7 +10,9 @@
 #include "core/services/ProductRowMapper.h"
 #include "core/services/SyncRunGuard.h"
 
+#include <QCoroFuture>
 #include <QDateTime>
+#include <QtConcurrent>
 #include <nlohmann/json.hpp>
 
 namespace tavrin {
@@ -50,20 +52,38 @@ SyncStore::SyncStore(DatabaseManager& database, SyncRunGuard& guard)
     : m_database(database)
     , m_guard(guard) {}
 
-SyncStore::Products SyncStore::readProducts(const nlohmann::ordered_json& records) {
-    std::vector<ProductRecordsModel> products;
-    products.reserve(records.size());
-    for (const auto& element : records) {
-        if (element.is_object()) {
-            products.push_back(ProductRecordsModel::fromJson(element));
+QCoro::Task<SyncStore::Products> SyncStore::readProducts(Records records) {
+    // The error is carried out by hand: QFuture would wrap it and lose its text.
+    struct Read {
+        Products products;
+        std::exception_ptr error;
+    };
+    QFuture<Read> reading = QtConcurrent::run([records = std::move(records)] {
+        Read read;
+        try {
+            std::vector<ProductRecordsModel> products;
+            products.reserve(records->size());
+            for (const auto& element : *records) {
+                if (element.is_object()) {
+                    products.push_back(ProductRecordsModel::fromJson(element));
+                }
+            }
+            read.products = std::make_shared<const std::vector<ProductRecordsModel>>(std::move(products));
+        } catch (...) {
+            read.error = std::current_exception();
         }
+        return read;
+    });
+    Read read = co_await reading;
+    if (read.error) {
+        std::rethrow_exception(read.error);
     }
-    return std::make_shared<const std::vector<ProductRecordsModel>>(std::move(products));
+    co_return read.products;
 }
 
 QCoro::Task<SavedProducts> SyncStore::saveProductListToDatabase(Records records, qint64 company) {
     // The whole page is read first, so an unreadable record fails it before anything is written.
-    auto reading = m_database.run([records](Executor&) { return readProducts(*records); });
+    auto reading = readProducts(std::move(records));
     const Products products = co_await reading;
     auto saving = saveProducts(products, company);
     co_return co_await saving;

@@ -20,10 +20,10 @@ struct SavedProducts {
     std::vector<qint64> validIds; // server ids of the products read whose id is 1 or more
 };
 
-// The synchronization's writes. Records are read and mapped on the database worker, so a page of products
-// never holds the UI thread for its JSON reading and row mapping. Every unit of writing first passes the
-// run's checkpoint (a stopped run writes nothing more) and is one job of its own on the worker, so a lookup
-// queued behind a run waits for one unit at most, never for the whole run.
+// The synchronization's writes. Records are read on a pool thread and mapped on the database worker, so a
+// page of products never holds the UI thread, nor the worker's lookups, for its JSON reading. Every unit of
+// writing first passes the run's checkpoint (a stopped run writes nothing more) and is one job of its own on
+// the worker, so a lookup queued behind a run waits for one unit at most, never for the whole run.
 class SyncStore {
 public:
     using Records = std::shared_ptr<const nlohmann::ordered_json>;
@@ -39,8 +39,9 @@ public:
     // the page is written), then each with an id is written with its alternate units, which replace the
     // stored ones, kProductsPerUnit products to a transaction.
     QCoro::Task<SavedProducts> saveProductListToDatabase(Records records, qint64 company);
-    // Every JSON-object element read as a product; WireFormatError for an unreadable one. Runs on any thread.
-    static Products readProducts(const nlohmann::ordered_json& records);
+    // Every JSON-object element read as a product, on a pool thread; WireFormatError (with its text) for an
+    // unreadable one.
+    static QCoro::Task<Products> readProducts(Records records);
     // Writes products read already, as saveProductListToDatabase does after reading.
     QCoro::Task<SavedProducts> saveProducts(Products products, qint64 company);
     // One transaction; each product goes with its alternate units.
