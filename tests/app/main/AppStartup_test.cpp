@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 #include <stdexcept>
 
@@ -45,6 +46,10 @@ TEST(AppStartup, MissingWindowManagementFailsWithALine) {
     EXPECT_TRUE(startup.hasFailed());
     EXPECT_NE(err.find("[TavrinApp] Başlatma hatası:"), std::string::npos) << err;
     EXPECT_EQ(engine.root, nullptr);
+    // The failure asked the application to quit while no main loop ran; that request stays pending and would
+    // end every later event loop of this binary at once, until a main loop has run and taken it.
+    QTimer::singleShot(0, QCoreApplication::instance(), [] { QCoreApplication::exit(0); });
+    QCoreApplication::exec();
 }
 
 TEST(AppStartup, FeedbackSoundsReachTheHostsAudioComponentWhileTheProgramRuns) {

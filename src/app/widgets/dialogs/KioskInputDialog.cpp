@@ -130,20 +130,13 @@ QString KioskInputDialog::text() const {
 
 void KioskInputDialog::append(const QString& text) {
     QLineEdit* editor = m_field->editor();
-    const QString current = editor->text();
-    // Keys always add at the end, wherever the hardware keyboard left the cursor.
-    const TextEditValue next =
-        insertText(TextEditValue{current, int(current.size()), int(current.size())}, text);
-    editor->setText(next.text);
-    editor->setCursorPosition(next.selectionEnd);
+    // Keys always add at the end, wherever the hardware keyboard left the cursor: a value without a cursor.
+    setValue(*editor, insertText(TextEditValue{editor->text()}, text));
 }
 
 void KioskInputDialog::backspace() {
     QLineEdit* editor = m_field->editor();
-    const QString current = editor->text();
-    const TextEditValue next = deleteText(TextEditValue{current, int(current.size()), int(current.size())});
-    editor->setText(next.text);
-    editor->setCursorPosition(next.selectionEnd);
+    setValue(*editor, deleteText(TextEditValue{editor->text()}));
 }
 
 void KioskInputDialog::clear() {

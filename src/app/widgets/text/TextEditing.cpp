@@ -26,11 +26,6 @@ TextEditValue valueOf(const QLineEdit& field) {
     return {field.text(), field.cursorPosition(), field.cursorPosition()};
 }
 
-void apply(QLineEdit& field, const TextEditValue& value) {
-    field.setText(value.text);
-    field.setCursorPosition(value.selectionEnd);
-}
-
 } // namespace
 
 TextEditValue insertText(TextEditValue value, QString text) {
@@ -56,12 +51,17 @@ TextEditValue deleteText(TextEditValue value) {
     return {value.text, start, start};
 }
 
+void setValue(QLineEdit& field, const TextEditValue& value) {
+    field.setText(value.text);
+    field.setCursorPosition(value.selectionEnd);
+}
+
 void insertText(QLineEdit& field, QString text) {
-    apply(field, insertText(valueOf(field), std::move(text)));
+    setValue(field, insertText(valueOf(field), std::move(text)));
 }
 
 void deleteText(QLineEdit& field) {
-    apply(field, deleteText(valueOf(field)));
+    setValue(field, deleteText(valueOf(field)));
 }
 
 } // namespace tavrin

@@ -23,6 +23,9 @@ struct TextEditValue {
 TextEditValue insertText(TextEditValue value, QString text);
 TextEditValue deleteText(TextEditValue value);
 
+// Shows `value` in a line edit, the cursor at the end of its selection.
+void setValue(QLineEdit& field, const TextEditValue& value);
+
 // The same operations on a line edit, keeping its cursor and selection in step.
 void insertText(QLineEdit& field, QString text);
 void deleteText(QLineEdit& field);

@@ -57,11 +57,11 @@ LoginView::LoginView(AuthCubit& cubit, const CacheManager& cache, QWidget* paren
     auto* pageColumn = new QVBoxLayout(m_signInPage);
     pageColumn->setContentsMargins(0, 0, 0, 0);
     pageColumn->setSpacing(0);
-    m_scroll = new QScrollArea(m_signInPage);
-    m_scroll->setObjectName(QStringLiteral("loginScroll"));
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setWidgetResizable(true);
-    m_scroll->setStyleSheet(
+    auto* scroll = new QScrollArea(m_signInPage);
+    scroll->setObjectName(QStringLiteral("loginScroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setStyleSheet(
         QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
     auto* scrolled = new QWidget;
     m_scrollColumn = new QVBoxLayout(scrolled);
@@ -69,8 +69,8 @@ LoginView::LoginView(AuthCubit& cubit, const CacheManager& cache, QWidget* paren
     m_scrollColumn->addStretch();
     m_scrollColumn->addWidget(buildCard(), 0, Qt::AlignHCenter);
     m_scrollColumn->addStretch();
-    m_scroll->setWidget(scrolled);
-    pageColumn->addWidget(m_scroll, 1);
+    scroll->setWidget(scrolled);
+    pageColumn->addWidget(scroll, 1);
     pageColumn->addWidget(buildKeyboardPanel());
     m_pages->addWidget(m_signInPage);
 
@@ -87,9 +87,7 @@ LoginView::LoginView(AuthCubit& cubit, const CacheManager& cache, QWidget* paren
     m_lastStatus = m_cubit.state().status();
     m_cubit.listen(this, [this](const AuthState& state) { onState(state); });
     refresh();
-    m_setup->showState(m_cubit.state());
-    m_pages->setCurrentWidget(m_lastStatus == AuthStatus::initialSetup ? static_cast<QWidget*>(m_setup)
-                                                                       : m_signInPage);
+    showPage(m_cubit.state());
 }
 
 QWidget* LoginView::buildCard() {
@@ -170,7 +168,7 @@ QWidget* LoginView::buildKeyboardPanel() {
     m_keyboardPanel->setObjectName(QStringLiteral("loginKeyboardPanel"));
     auto* column = new QVBoxLayout(m_keyboardPanel);
     column->setContentsMargins(8, 9, 8, 8);
-    m_keyboard = new CustomLetterKeypadStandalone(
+    auto* keyboard = new CustomLetterKeypadStandalone(
         CustomLetterKeypadStandalone::Actions{
             [this](QString text) { insertText(m_activeField, std::move(text)); },
             [this] { deleteText(m_activeField); },
@@ -178,8 +176,8 @@ QWidget* LoginView::buildKeyboardPanel() {
                 submitFromKeyboard();
             }},
         QStringLiteral("Boşluk"), QStringLiteral("Tamam"), kKeyHeight, m_keyboardPanel);
-    m_keyboard->setObjectName(QStringLiteral("loginKeyboard"));
-    column->addWidget(m_keyboard);
+    keyboard->setObjectName(QStringLiteral("loginKeyboard"));
+    column->addWidget(keyboard);
     m_keyboardPanel->setVisible(false);
     return m_keyboardPanel;
 }
@@ -228,18 +226,22 @@ void LoginView::showBranchSelectionDialog() {
 
 void LoginView::onState(const AuthState& state) {
     const AuthStatus previous = std::exchange(m_lastStatus, state.status());
-    if (state.status() == AuthStatus::initialSetup) {
-        m_setup->showState(state);
-        m_pages->setCurrentWidget(m_setup);
-    } else {
-        m_pages->setCurrentWidget(m_signInPage);
-    }
+    showPage(state);
     refresh();
     if (state.status() == AuthStatus::error && state.errorMessage()) {
         CustomTopSnackbar::show(this, AppTheme::touch().notice.error, *state.errorMessage(),
                                 icons::errorOutline);
     } else if (state.status() == AuthStatus::selectBranch && previous != AuthStatus::selectBranch) {
         showBranchSelectionDialog();
+    }
+}
+
+void LoginView::showPage(const AuthState& state) {
+    if (state.status() == AuthStatus::initialSetup) {
+        m_setup->showState(state);
+        m_pages->setCurrentWidget(m_setup);
+    } else {
+        m_pages->setCurrentWidget(m_signInPage);
     }
 }
 

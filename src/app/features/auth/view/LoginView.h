@@ -7,7 +7,6 @@
 
 class QLineEdit;
 class QPushButton;
-class QScrollArea;
 class QStackedLayout;
 class QVBoxLayout;
 
@@ -16,7 +15,6 @@ namespace tavrin {
 class AuthCubit;
 class BranchSelectionDialog;
 class CacheManager;
-class CustomLetterKeypadStandalone;
 class IconButton;
 class LoginTextField;
 class LoadingSpinner;
@@ -54,6 +52,8 @@ private:
     QWidget* buildCard();
     QWidget* buildKeyboardPanel();
     void onState(const AuthState& state);
+    // The setup view while the first download runs, else the sign-in page.
+    void showPage(const AuthState& state);
     void activate(Field field);
     void setKeyboardShown(bool shown);
     void toggleKeyboard();
@@ -74,7 +74,6 @@ private:
 
     QStackedLayout* m_pages = nullptr;
     QWidget* m_signInPage = nullptr;
-    QScrollArea* m_scroll = nullptr;
     QVBoxLayout* m_scrollColumn = nullptr;
     LoginTextField* m_userName = nullptr;
     LoginTextField* m_password = nullptr;
@@ -84,7 +83,6 @@ private:
     QWidget* m_signInLabel = nullptr;
     LoadingSpinner* m_spinner = nullptr;
     QWidget* m_keyboardPanel = nullptr;
-    CustomLetterKeypadStandalone* m_keyboard = nullptr;
     SetupProgressView* m_setup = nullptr;
     QPointer<BranchSelectionDialog> m_dialog;
 };

@@ -38,9 +38,9 @@ QCoro::Task<PageJumpDialog::Answer> PageJumpDialog::ask(QWidget* context, qint64
         entry->setText(afterKey(entry->text(), key));
     };
     content.keys.onBackspace = [entry] {
-        // Always from the end: the entry is read-only, so its cursor means nothing to the user.
-        const QString text = entry->text();
-        entry->setText(deleteText(TextEditValue{text, int(text.size()), int(text.size())}).text);
+        // Always from the end (a value without a cursor): the entry is read-only, so its cursor means nothing
+        // to the user.
+        entry->setText(deleteText(TextEditValue{entry->text()}).text);
     };
     content.keys.onClear = [entry] {
         entry->clear();

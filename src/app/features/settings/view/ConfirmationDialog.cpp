@@ -48,9 +48,7 @@ ConfirmationDialog::ConfirmationDialog(Content content) {
     auto* titleRow = new QHBoxLayout;
     titleRow->setSpacing(10);
     if (content.titleIcon) {
-        auto* icon = new QLabel(MaterialIcon::text(*content.titleIcon), m_content);
-        icon->setFont(MaterialIcon::font(30));
-        icon->setStyleSheet(QStringLiteral("color: %1;").arg(t.notice.errorAlt.name()));
+        QLabel* icon = MaterialIcon::label(*content.titleIcon, 30, t.notice.errorAlt, m_content);
         icon->setObjectName(content.name + QStringLiteral("Icon"));
         titleRow->addWidget(icon, 0, Qt::AlignVCenter);
     }

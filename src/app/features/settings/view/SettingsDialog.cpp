@@ -238,7 +238,6 @@ void SettingsDialog::updateSettings(AppSettingsModel model) {
     m_settings = model;
     m_chips->setSelected(m_settings.timeoutSeconds());
     m_sound->setOn(m_settings.soundEnabled());
-    m_info->refresh();
     // Not awaited: the store answers with the new value at once, and a write that fails reports itself.
     m_services.cache.saveSettings(std::move(model));
 }

@@ -36,12 +36,9 @@ public:
     static SettingsDialog* open(QWidget* context, ScannerCubit& scanner, Services services);
 
     const Completion& completion() const { return m_completion; }
-    const AppSettingsModel& settings() const { return m_settings; }
 
-    SettingsInfoCard* infoCard() const { return m_info; }
     SettingsSyncSection* syncSection() const { return m_sync; }
     TimeoutChips* timeoutChips() const { return m_chips; }
-    SettingsSwitchRow* soundRow() const { return m_sound; }
     QScrollArea* scrollArea() const { return m_scroll; }
 
     QSize panelSize(QSize window) const override;

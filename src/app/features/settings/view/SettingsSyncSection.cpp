@@ -19,7 +19,6 @@ namespace tavrin {
 namespace {
 const QString kIdleText = QStringLiteral("Şimdi Güncelle");
 const QString kBusyText = QStringLiteral("İndiriliyor...");
-const QColor kBusyForeground{0xFF64748B};
 } // namespace
 
 SettingsSyncSection::SettingsSyncSection(QWidget* parent)
@@ -62,7 +61,7 @@ IconTextButton* SettingsSyncSection::buildButton() {
             .arg(ScannerStyle::css(scannerColors::accent),
                  ScannerStyle::css(scannerColors::accent.darker(115)),
                  ScannerStyle::css(scannerColors::border)));
-    m_spinner = new LoadingSpinner(18, 2.5, kBusyForeground, m_button);
+    m_spinner = new LoadingSpinner(18, 2.5, settingsColors::muted, m_button);
     m_button->addBeforeText(m_spinner);
     connect(m_button, &QPushButton::clicked, this, &SettingsSyncSection::syncRequested);
     return m_button;
@@ -84,7 +83,7 @@ void SettingsSyncSection::showState(const ScannerState& state) {
     m_status->setText(statusLine(state.totalProductsInDb(), state.lastSyncTime()));
     m_button->setEnabled(!busy);
     m_button->setLabel(busy ? kBusyText : kIdleText);
-    m_button->setForeground(busy ? kBusyForeground : QColor(Qt::white));
+    m_button->setForeground(busy ? settingsColors::muted : QColor(Qt::white));
     m_button->iconLabel()->setVisible(!busy);
     m_spinner->setVisible(busy);
     m_bar->setVisible(busy);
