@@ -10,11 +10,10 @@
 #include "core/services/SyncRunGuard.h"
 #include "core/services/SyncStopped.h"
 #include "core/services/SyncStore.h"
+#include "core/state/OnPoolThread.h"
 
-#include <QCoroFuture>
 #include <QDebug>
 #include <QStringList>
-#include <QtConcurrent>
 #include <algorithm>
 #include <exception>
 #include <nlohmann/json.hpp>
@@ -56,11 +55,6 @@ SyncStore::Records shareRecords(const nlohmann::ordered_json& records) {
 }
 
 // The change list read and grouped on a pool thread; none when it is empty.
-struct GroupedChanges {
-    std::optional<ChangeGroups> grouped;
-    std::exception_ptr error;
-};
-
 bool isProductGroup(const QString& module, const QString& kind) {
     return module == QLatin1String("Stok") && kind == QLatin1String("Kart");
 }
@@ -95,26 +89,18 @@ QCoro::Task<SyncResult> ChangeProcessor::syncProcess(SyncSession session, SyncPr
         co_return SyncResult{false, QStringLiteral("Geçersiz senkronizasyon verisi.")};
     }
     // Reading and grouping 10,000 entries takes tens of milliseconds: off the UI thread.
-    QFuture<GroupedChanges> grouping =
-        QtConcurrent::run([data = std::move(*reply.data), company = session.company] {
-            GroupedChanges result;
-            try {
-                const auto changes = SynchronizationResponseModel::fromJson(data).records().value_or(
-                    std::vector<SyncRecordsModel>{});
-                if (!changes.empty()) {
-                    result.grouped.emplace(changes, company);
-                }
-            } catch (...) {
-                result.error = std::current_exception();
-            }
-            return result;
-        });
-    GroupedChanges read = co_await grouping;
-    if (read.error) {
-        std::rethrow_exception(read.error);
-    }
+    auto grouping = onPoolThread([data = std::move(*reply.data), company = session.company] {
+        std::optional<ChangeGroups> grouped;
+        const auto changes =
+            SynchronizationResponseModel::fromJson(data).records().value_or(std::vector<SyncRecordsModel>{});
+        if (!changes.empty()) {
+            grouped.emplace(changes, company);
+        }
+        return grouped;
+    });
+    const std::optional<ChangeGroups> read = co_await grouping;
 
-    if (!read.grouped) {
+    if (!read) {
         auto checking = m_guard.checkpoint();
         co_await checking;
         auto saving = m_cache.saveLastSyncTime();
@@ -123,7 +109,7 @@ QCoro::Task<SyncResult> ChangeProcessor::syncProcess(SyncSession session, SyncPr
         co_return SyncResult{true, QStringLiteral("Verileriniz güncel. Yeni değişiklik bulunamadı.")};
     }
 
-    const ChangeGroups& grouped = *read.grouped;
+    const ChangeGroups& grouped = *read;
     auto recording = m_store.saveChangeEntries(grouped.rows());
     co_await recording;
 

@@ -9,10 +9,9 @@
 #include "core/services/ParameterRowMapper.h"
 #include "core/services/ProductRowMapper.h"
 #include "core/services/SyncRunGuard.h"
+#include "core/state/OnPoolThread.h"
 
-#include <QCoroFuture>
 #include <QDateTime>
-#include <QtConcurrent>
 #include <nlohmann/json.hpp>
 
 namespace tavrin {
@@ -53,32 +52,17 @@ SyncStore::SyncStore(DatabaseManager& database, SyncRunGuard& guard)
     , m_guard(guard) {}
 
 QCoro::Task<SyncStore::Products> SyncStore::readProducts(Records records) {
-    // The error is carried out by hand: QFuture would wrap it and lose its text.
-    struct Read {
-        Products products;
-        std::exception_ptr error;
-    };
-    QFuture<Read> reading = QtConcurrent::run([records = std::move(records)] {
-        Read read;
-        try {
-            std::vector<ProductRecordsModel> products;
-            products.reserve(records->size());
-            for (const auto& element : *records) {
-                if (element.is_object()) {
-                    products.push_back(ProductRecordsModel::fromJson(element));
-                }
+    auto reading = onPoolThread([records = std::move(records)] {
+        std::vector<ProductRecordsModel> products;
+        products.reserve(records->size());
+        for (const auto& element : *records) {
+            if (element.is_object()) {
+                products.push_back(ProductRecordsModel::fromJson(element));
             }
-            read.products = std::make_shared<const std::vector<ProductRecordsModel>>(std::move(products));
-        } catch (...) {
-            read.error = std::current_exception();
         }
-        return read;
+        return std::make_shared<const std::vector<ProductRecordsModel>>(std::move(products));
     });
-    Read read = co_await reading;
-    if (read.error) {
-        std::rethrow_exception(read.error);
-    }
-    co_return read.products;
+    co_return co_await reading;
 }
 
 QCoro::Task<SavedProducts> SyncStore::saveProductListToDatabase(Records records, qint64 company) {
