@@ -1,5 +1,6 @@
 #include "app/features/scanner/view/widgets/OnScreenKeypad.h"
 
+#include "app/features/scanner/view/widgets/ScannerStyle.h"
 #include "app/theme/AppTheme.h"
 #include "app/widgets/MaterialIcon.h"
 #include "app/widgets/keypad/KeypadModeTabs.h"
@@ -9,7 +10,6 @@
 #include "app/widgets/keys/RaisedSurface.h"
 #include "app/widgets/text/StyledLabel.h"
 
-#include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QVBoxLayout>
@@ -65,10 +65,7 @@ OnScreenKeypad::OnScreenKeypad(std::function<void(QString)> onSubmitted, QWidget
     displayRow->setContentsMargins(16, 0, 8, 0);
     m_display = styledLabel({}, t.dockDisplay, display);
     m_display->setObjectName(QStringLiteral("onScreenKeypadDisplay"));
-    QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    mono.setPixelSize(t.dockDisplay.pixelSize);
-    mono.setBold(true);
-    m_display->setFont(mono);
+    m_display->setFont(ScannerStyle::monospace(t.dockDisplay.pixelSize, QFont::Bold));
     displayRow->addWidget(m_display, 1);
     m_clear = new IconButton(IconButton::Look{icons::cancel, t.slate400, Qt::transparent, 40, 24}, display);
     m_clear->setObjectName(QStringLiteral("onScreenKeypadClear"));
