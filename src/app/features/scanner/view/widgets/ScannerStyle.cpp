@@ -2,6 +2,7 @@
 
 #include "app/features/scanner/view/widgets/CardShadowEffect.h"
 #include "app/widgets/MaterialIcon.h"
+#include "app/widgets/text/StyledLabel.h"
 
 #include <QFontDatabase>
 #include <QLabel>
@@ -22,10 +23,7 @@ QString ScannerStyle::css(const QColor& c) {
 }
 
 QLabel* ScannerStyle::label(const QString& text, const TextStyle& style, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
-    label->setFont(style.font());
-    setTextColor(label, style.color);
-    return label;
+    return styledLabel(text, style, parent);
 }
 
 QLabel* ScannerStyle::iconLabel(char16_t codePoint, int pixelSize, const QColor& color, QWidget* parent) {

@@ -45,6 +45,7 @@ public:
     static QColor faded(const QColor& color, qreal opacity);
     static QString css(const QColor& color); // rgba(...) for style sheets
 
+    // A plain-text label in `style`.
     static QLabel* label(const QString& text, const TextStyle& style, QWidget* parent = nullptr);
     static QLabel* iconLabel(char16_t codePoint, int pixelSize, const QColor& color,
                              QWidget* parent = nullptr);
