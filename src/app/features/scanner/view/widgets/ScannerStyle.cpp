@@ -1,6 +1,7 @@
 #include "app/features/scanner/view/widgets/ScannerStyle.h"
 
 #include "app/features/scanner/view/widgets/CardShadowEffect.h"
+#include "app/theme/AppTheme.h"
 #include "app/widgets/MaterialIcon.h"
 #include "app/widgets/text/StyledLabel.h"
 
@@ -18,8 +19,8 @@ QColor ScannerStyle::faded(const QColor& color, qreal opacity) {
     return c;
 }
 
-QString ScannerStyle::css(const QColor& c) {
-    return QStringLiteral("rgba(%1,%2,%3,%4)").arg(c.red()).arg(c.green()).arg(c.blue()).arg(c.alpha());
+QString ScannerStyle::css(const QColor& color) {
+    return AppTheme::cssColor(color);
 }
 
 QLabel* ScannerStyle::label(const QString& text, const TextStyle& style, QWidget* parent) {
