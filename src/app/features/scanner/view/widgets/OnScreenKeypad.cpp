@@ -8,7 +8,6 @@
 #include "app/widgets/keypad/SubmitEntry.h"
 #include "app/widgets/keys/IconButton.h"
 #include "app/widgets/keys/RaisedSurface.h"
-#include "app/widgets/text/StyledLabel.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -63,9 +62,8 @@ OnScreenKeypad::OnScreenKeypad(std::function<void(QString)> onSubmitted, QWidget
                                .arg(t.slate50.name(), t.slate200.name()));
     auto* displayRow = new QHBoxLayout(display);
     displayRow->setContentsMargins(16, 0, 8, 0);
-    m_display = styledLabel({}, t.dockDisplay, display);
+    m_display = ScannerStyle::monospaceLabel({}, t.dockDisplay, display);
     m_display->setObjectName(QStringLiteral("onScreenKeypadDisplay"));
-    m_display->setFont(ScannerStyle::monospace(t.dockDisplay.pixelSize, QFont::Bold));
     displayRow->addWidget(m_display, 1);
     m_clear = new IconButton(IconButton::Look{icons::cancel, t.slate400, Qt::transparent, 40, 24}, display);
     m_clear->setObjectName(QStringLiteral("onScreenKeypadClear"));

@@ -53,6 +53,12 @@ QFont ScannerStyle::monospace(int pixelSize, int weight) {
     return font;
 }
 
+QLabel* ScannerStyle::monospaceLabel(const QString& text, const TextStyle& style, QWidget* parent) {
+    QLabel* label = styledLabel(text, style, parent);
+    label->setFont(monospace(style.pixelSize, style.weight));
+    return label;
+}
+
 QPushButton* ScannerStyle::button(const QString& objectName, const QString& text, char16_t icon,
                                   const QColor& iconColor, const QString& styleSheet,
                                   std::function<void()> onClick) {

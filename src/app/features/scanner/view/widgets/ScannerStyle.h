@@ -52,6 +52,8 @@ public:
                              QWidget* parent = nullptr);
     static QIcon glyphIcon(char16_t codePoint, int pixelSize, const QColor& color);
     static QFont monospace(int pixelSize, int weight);
+    // A plain-text label in the fixed-width font at `style`'s size, weight and colour: scanned barcodes.
+    static QLabel* monospaceLabel(const QString& text, const TextStyle& style, QWidget* parent = nullptr);
     // A push button with a glyph icon before its text, styled by `styleSheet`; a missing action does nothing.
     static QPushButton* button(const QString& objectName, const QString& text, char16_t icon,
                                const QColor& iconColor, const QString& styleSheet,
