@@ -9,7 +9,9 @@
 #include "app/widgets/keys/IconButton.h"
 #include "app/widgets/keys/RaisedSurface.h"
 
+#include <QFrame>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPainter>
 #include <QVBoxLayout>
 
