@@ -17,10 +17,6 @@ TextStyle body(int pixelSize) {
     return TextStyle{pixelSize, QFont::Normal, kSlate600};
 }
 
-QString rgba(const QColor& c) {
-    return QStringLiteral("rgba(%1,%2,%3,%4)").arg(c.red()).arg(c.green()).arg(c.blue()).arg(c.alpha());
-}
-
 } // namespace
 
 ThemeData AppTheme::lightTheme() {
@@ -52,6 +48,10 @@ ThemeData AppTheme::lightTheme() {
     return t;
 }
 
+QString AppTheme::cssColor(const QColor& c) {
+    return QStringLiteral("rgba(%1,%2,%3,%4)").arg(c.red()).arg(c.green()).arg(c.blue()).arg(c.alpha());
+}
+
 const TouchTheme& AppTheme::touch() {
     static const TouchTheme theme = TouchTheme::light();
     return theme;
@@ -63,30 +63,30 @@ QString AppTheme::styleSheet(const ThemeData& t) {
     QString css;
     css += QStringLiteral("QLineEdit { background: %1; border: %2px solid %3; border-radius: %4px;"
                           " padding: %5px %6px; color: %7; selection-background-color: %8; }\n")
-               .arg(rgba(in.fillColor))
+               .arg(cssColor(in.fillColor))
                .arg(in.borderWidth)
-               .arg(rgba(in.borderColor))
+               .arg(cssColor(in.borderColor))
                .arg(in.cornerRadius)
                .arg(in.contentPadding.top())
                .arg(in.contentPadding.left())
-               .arg(rgba(t.colors.onSurface))
-               .arg(rgba(t.colors.primary));
+               .arg(cssColor(t.colors.onSurface))
+               .arg(cssColor(t.colors.primary));
     css += QStringLiteral("QLineEdit:focus { border: %1px solid %2; }\n")
                .arg(in.focusedBorderWidth)
-               .arg(rgba(in.focusedBorderColor));
+               .arg(cssColor(in.focusedBorderColor));
     css += QStringLiteral("QPushButton { background: %1; color: %2; border: none; border-radius: %3px;"
                           " padding: %4px %5px; font-size: %6px; font-weight: %7; }\n")
-               .arg(rgba(b.background))
-               .arg(rgba(b.foreground))
+               .arg(cssColor(b.background))
+               .arg(cssColor(b.foreground))
                .arg(b.cornerRadius)
                .arg(b.padding.top())
                .arg(b.padding.left())
                .arg(b.text.pixelSize)
                .arg(b.text.weight);
     css += QStringLiteral("QPushButton:disabled { background: %1; color: %2; }\n")
-               .arg(rgba(t.neutralBorder))
-               .arg(rgba(t.text.bodyMedium.color));
-    css += QStringLiteral("QDialog { background: %1; }\n").arg(rgba(t.dialog.color));
+               .arg(cssColor(t.neutralBorder))
+               .arg(cssColor(t.text.bodyMedium.color));
+    css += QStringLiteral("QDialog { background: %1; }\n").arg(cssColor(t.dialog.color));
     return css;
 }
 

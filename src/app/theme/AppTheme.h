@@ -16,6 +16,9 @@ public:
     // The touch controls' colours and text styles; one read-only value for the process.
     static const TouchTheme& touch();
 
+    // A colour as a style-sheet rgba(...) value, alpha included.
+    static QString cssColor(const QColor& color);
+
     // The Qt style sheet that gives standard widgets (inputs, buttons, dialogs, cards) the theme's shapes.
     static QString styleSheet(const ThemeData& theme);
 };

@@ -16,8 +16,7 @@ namespace tavrin {
 
 namespace {
 constexpr int kLogoHeight = 40;
-constexpr char16_t kClockIcon = 0xe192;   // access_time
-constexpr char16_t kStorageIcon = 0xe1db; // storage
+constexpr char16_t kClockIcon = 0xe192; // access_time
 const QColor kNameGrey{0xFF9E9E9E};
 const QColor kBadgeFill{0xFFEEF2FF};
 const QColor kBadgeBorder{0xFFC7D2FE};
@@ -62,7 +61,7 @@ ScannerHeader::ScannerHeader(QWidget* parent)
     row->addStretch(1);
 
     m_testBadge = ScannerStyle::button(
-        QStringLiteral("testModeBadge"), QStringLiteral("TEST MODU (DB)"), kStorageIcon,
+        QStringLiteral("testModeBadge"), QStringLiteral("TEST MODU (DB)"), icons::storage,
         scannerColors::indigo,
         QStringLiteral("QPushButton { background: %1; color: %2; border: 1px solid %3; border-radius: 10px;"
                        " padding: 8px 14px; font-size: 13px; font-weight: 700; }")

@@ -21,11 +21,9 @@ SearchingContent::SearchingContent(std::optional<QString> barcode, QWidget* pare
     title->setAlignment(Qt::AlignHCenter);
     column->addWidget(title);
 
-    m_barcode = new QLabel;
+    m_barcode = ScannerStyle::monospaceLabel({}, {14, QFont::Normal, scannerColors::grey});
     m_barcode->setObjectName(QStringLiteral("searchingBarcode"));
-    m_barcode->setFont(ScannerStyle::monospace(14, QFont::Normal));
     m_barcode->setAlignment(Qt::AlignHCenter);
-    ScannerStyle::setTextColor(m_barcode, scannerColors::grey);
     m_barcode->setContentsMargins(0, 6, 0, 0); // the gap goes with the barcode
     column->addWidget(m_barcode);
     setBarcode(barcode);

@@ -26,10 +26,8 @@ QWidget* barcodeChip(const QString& barcode) {
     chip->setObjectName(QStringLiteral("notFoundBarcode"));
     auto* layout = new QVBoxLayout(chip);
     layout->setContentsMargins(16, 8, 16, 8);
-    auto* text = new QLabel(barcode);
+    QLabel* text = ScannerStyle::monospaceLabel(barcode, {16, QFont::Bold, scannerColors::amber});
     text->setObjectName(QStringLiteral("notFoundBarcodeText"));
-    text->setFont(ScannerStyle::monospace(16, QFont::Bold));
-    ScannerStyle::setTextColor(text, scannerColors::amber);
     layout->addWidget(text);
     return chip;
 }

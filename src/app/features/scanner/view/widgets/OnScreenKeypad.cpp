@@ -1,5 +1,6 @@
 #include "app/features/scanner/view/widgets/OnScreenKeypad.h"
 
+#include "app/features/scanner/view/widgets/ScannerStyle.h"
 #include "app/theme/AppTheme.h"
 #include "app/widgets/MaterialIcon.h"
 #include "app/widgets/keypad/KeypadModeTabs.h"
@@ -7,10 +8,10 @@
 #include "app/widgets/keypad/SubmitEntry.h"
 #include "app/widgets/keys/IconButton.h"
 #include "app/widgets/keys/RaisedSurface.h"
-#include "app/widgets/text/StyledLabel.h"
 
-#include <QFontDatabase>
+#include <QFrame>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPainter>
 #include <QVBoxLayout>
 
@@ -63,12 +64,8 @@ OnScreenKeypad::OnScreenKeypad(std::function<void(QString)> onSubmitted, QWidget
                                .arg(t.slate50.name(), t.slate200.name()));
     auto* displayRow = new QHBoxLayout(display);
     displayRow->setContentsMargins(16, 0, 8, 0);
-    m_display = styledLabel({}, t.dockDisplay, display);
+    m_display = ScannerStyle::monospaceLabel({}, t.dockDisplay, display);
     m_display->setObjectName(QStringLiteral("onScreenKeypadDisplay"));
-    QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    mono.setPixelSize(t.dockDisplay.pixelSize);
-    mono.setBold(true);
-    m_display->setFont(mono);
     displayRow->addWidget(m_display, 1);
     m_clear = new IconButton(IconButton::Look{icons::cancel, t.slate400, Qt::transparent, 40, 24}, display);
     m_clear->setObjectName(QStringLiteral("onScreenKeypadClear"));

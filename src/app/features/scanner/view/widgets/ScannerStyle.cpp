@@ -1,7 +1,9 @@
 #include "app/features/scanner/view/widgets/ScannerStyle.h"
 
 #include "app/features/scanner/view/widgets/CardShadowEffect.h"
+#include "app/theme/AppTheme.h"
 #include "app/widgets/MaterialIcon.h"
+#include "app/widgets/text/StyledLabel.h"
 
 #include <QFontDatabase>
 #include <QLabel>
@@ -17,15 +19,12 @@ QColor ScannerStyle::faded(const QColor& color, qreal opacity) {
     return c;
 }
 
-QString ScannerStyle::css(const QColor& c) {
-    return QStringLiteral("rgba(%1,%2,%3,%4)").arg(c.red()).arg(c.green()).arg(c.blue()).arg(c.alpha());
+QString ScannerStyle::css(const QColor& color) {
+    return AppTheme::cssColor(color);
 }
 
 QLabel* ScannerStyle::label(const QString& text, const TextStyle& style, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
-    label->setFont(style.font());
-    setTextColor(label, style.color);
-    return label;
+    return styledLabel(text, style, parent);
 }
 
 QLabel* ScannerStyle::iconLabel(char16_t codePoint, int pixelSize, const QColor& color, QWidget* parent) {
@@ -52,6 +51,12 @@ QFont ScannerStyle::monospace(int pixelSize, int weight) {
     font.setPixelSize(pixelSize);
     font.setWeight(static_cast<QFont::Weight>(weight));
     return font;
+}
+
+QLabel* ScannerStyle::monospaceLabel(const QString& text, const TextStyle& style, QWidget* parent) {
+    QLabel* label = styledLabel(text, style, parent);
+    label->setFont(monospace(style.pixelSize, style.weight));
+    return label;
 }
 
 QPushButton* ScannerStyle::button(const QString& objectName, const QString& text, char16_t icon,

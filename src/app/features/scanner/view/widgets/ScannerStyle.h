@@ -3,6 +3,7 @@
 // Colours, fonts and small builders shared by the price-check panels.
 
 #include "app/theme/ThemeData.h"
+#include "app/widgets/MaterialIcon.h"
 
 #include <QColor>
 #include <QIcon>
@@ -29,14 +30,14 @@ inline const QColor green{0xFF059669};
 } // namespace scannerColors
 
 namespace scannerIcons {
-inline constexpr char16_t barcodeReader = 0xf206; // qr_code_scanner
+inline constexpr char16_t barcodeReader = icons::qrCodeScanner;
 inline constexpr char16_t qrCode = 0xef6b;
 inline constexpr char16_t scale = 0xeb5f;
 inline constexpr char16_t sadFace = 0xe811;
-inline constexpr char16_t refresh = 0xe5d5;
+inline constexpr char16_t refresh = icons::refresh;
 inline constexpr char16_t camera = 0xe3b0;
-inline constexpr char16_t box = 0xe1a1; // inventory_2
-inline constexpr char16_t arrowBack = 0xe5c4;
+inline constexpr char16_t box = icons::inventory; // inventory_2
+inline constexpr char16_t arrowBack = icons::arrowBack;
 } // namespace scannerIcons
 
 class ScannerStyle {
@@ -45,11 +46,14 @@ public:
     static QColor faded(const QColor& color, qreal opacity);
     static QString css(const QColor& color); // rgba(...) for style sheets
 
+    // A plain-text label in `style`.
     static QLabel* label(const QString& text, const TextStyle& style, QWidget* parent = nullptr);
     static QLabel* iconLabel(char16_t codePoint, int pixelSize, const QColor& color,
                              QWidget* parent = nullptr);
     static QIcon glyphIcon(char16_t codePoint, int pixelSize, const QColor& color);
     static QFont monospace(int pixelSize, int weight);
+    // A plain-text label in the fixed-width font at `style`'s size, weight and colour: scanned barcodes.
+    static QLabel* monospaceLabel(const QString& text, const TextStyle& style, QWidget* parent = nullptr);
     // A push button with a glyph icon before its text, styled by `styleSheet`; a missing action does nothing.
     static QPushButton* button(const QString& objectName, const QString& text, char16_t icon,
                                const QColor& iconColor, const QString& styleSheet,
