@@ -189,6 +189,7 @@ void DatabaseManager::addOpenHook(std::function<void(Executor&)> hook) {
 struct DatabaseManager::Chain {
     std::function<void(Executor&, std::size_t)> unit;
     std::size_t count = 0;
+    Commits commits = Commits::each;
     std::size_t next = 0; // touched on the worker only while the chain runs
     std::exception_ptr error;
 };
@@ -212,16 +213,24 @@ private:
 };
 
 QCoro::Task<void> DatabaseManager::transactionsInTurn(std::size_t count,
-                                                      std::function<void(Executor&, std::size_t)> unit) {
-    ChainAwaiter awaiter(*this, std::make_shared<Chain>(Chain{std::move(unit), count}));
+                                                      std::function<void(Executor&, std::size_t)> unit,
+                                                      Commits commits) {
+    ChainAwaiter awaiter(*this, std::make_shared<Chain>(Chain{std::move(unit), count, commits}));
     co_await awaiter;
+}
+
+QCoro::Task<void> DatabaseManager::commitSharedUnits() {
+    // As every job that is not a shared unit, this one commits the shared transaction before it runs.
+    auto committing = run([this](Executor&) { reportFailedSharedCommit(); });
+    co_await committing;
 }
 
 void DatabaseManager::submitChainUnit(std::shared_ptr<Chain> chain, std::coroutine_handle<> resume) {
     m_worker->post([this, chain = std::move(chain), resume]() mutable {
         try {
             const std::size_t index = chain->next;
-            runJob([&chain, index](Executor& executor) { chain->unit(executor, index); }, Mode::transaction);
+            runJob([&chain, index](Executor& executor) { chain->unit(executor, index); },
+                   chain->commits == Commits::shared ? Mode::sharedUnit : Mode::transaction);
             ++chain->next;
         } catch (...) {
             chain->error = std::current_exception();
@@ -249,14 +258,19 @@ void DatabaseManager::submit(std::function<void(Executor&)> body, Mode mode, std
 }
 
 void DatabaseManager::runJob(const std::function<void(Executor&)>& body, Mode mode) {
+    if (mode != Mode::sharedUnit) {
+        endSharedTransaction(); // whatever waited behind the shared units sees them committed
+    }
     if (mode == Mode::close) {
-        m_executor.reset();
+        dropConnection();
         return;
     }
     try {
         Executor& executor = openOnWorker();
         if (mode == Mode::transaction) {
             inWriteTransaction(executor, body);
+        } else if (mode == Mode::sharedUnit) {
+            runSharedUnit(executor, body);
         } else {
             body(executor);
         }
@@ -274,6 +288,70 @@ void DatabaseManager::runJob(const std::function<void(Executor&)>& body, Mode mo
     }
 }
 
+void DatabaseManager::runSharedUnit(Executor& executor, const std::function<void(Executor&)>& body) {
+    reportFailedSharedCommit();
+    if (!m_shared.open) {
+        executor.execute(QStringLiteral("BEGIN IMMEDIATE"));
+        m_shared.open = true;
+        m_shared.units = 0;
+    }
+    // No savepoint per unit: it would copy every page the unit touches, which costs about as much as the
+    // commits it saves.
+    const qint64 changesBefore = executor.connection().totalChanges();
+    try {
+        body(executor);
+    } catch (...) {
+        if (executor.connection().totalChanges() == changesBefore) {
+            endSharedTransaction(); // nothing of this unit written: the units before it stay
+        } else {
+            m_shared.open = false; // this unit's writes go, and with them the units not yet committed
+            rollbackQuietly(executor);
+        }
+        m_shared.failedCommit = nullptr; // this unit's error fails the caller either way
+        throw;
+    }
+    if (++m_shared.units < kSharedUnitsPerCommit) {
+        m_worker->whenIdle(kSharedIdleCommit, [this] { endSharedTransaction(); });
+        return;
+    }
+    endSharedTransaction();
+    reportFailedSharedCommit();
+}
+
+void DatabaseManager::reportFailedSharedCommit() {
+    if (m_shared.failedCommit) {
+        std::rethrow_exception(std::exchange(m_shared.failedCommit, nullptr));
+    }
+}
+
+void DatabaseManager::endSharedTransaction() {
+    if (!m_shared.open) {
+        return;
+    }
+    m_shared.open = false;
+    if (!m_executor || !m_executor->inTransaction()) {
+        // SQLite rolled it back with a statement's error (a full disk): that error went to its unit
+        m_shared.failedCommit = std::make_exception_ptr(
+            DatabaseError("the shared transaction was rolled back before its commit"));
+        return;
+    }
+    try {
+        m_executor->execute(QStringLiteral("COMMIT"));
+    } catch (...) {
+        m_shared.failedCommit = std::current_exception();
+        rollbackQuietly(*m_executor);
+    }
+}
+
+void DatabaseManager::dropConnection() {
+    if (m_shared.open) {
+        m_shared.open = false;
+        m_shared.failedCommit = std::make_exception_ptr(
+            DatabaseError("the connection closed before the shared units were committed"));
+    }
+    m_executor.reset();
+}
+
 Executor& DatabaseManager::openOnWorker() {
     if (!m_executor) {
         m_executor = openConnection();
@@ -282,7 +360,7 @@ Executor& DatabaseManager::openOnWorker() {
     try {
         applyNewHooks(*m_executor);
     } catch (...) {
-        m_executor.reset(); // the next use opens again and reruns every hook
+        dropConnection(); // the next use opens again and reruns every hook
         throw;
     }
     return *m_executor;
@@ -321,7 +399,7 @@ std::unique_ptr<Executor> DatabaseManager::openChecked(const QString& path) {
 }
 
 void DatabaseManager::putDamagedFileAside(const QString& path, const DatabaseError& cause) {
-    m_executor.reset();
+    dropConnection();
     const QString aside = moveDatabaseAside(path);
     // A warning, not a debug line: the operator command line shows it even when it hides diagnostics.
     qWarning().noquote() << QStringLiteral("[DatabaseManager] %1 (%2; eski dosya: %3)")

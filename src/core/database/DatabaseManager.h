@@ -7,6 +7,7 @@
 #include <QCoroTask>
 #include <QObject>
 #include <QString>
+#include <chrono>
 #include <coroutine>
 #include <exception>
 #include <functional>
@@ -59,11 +60,30 @@ public:
     // As run(), inside BEGIN IMMEDIATE .. COMMIT; on any error ROLLBACK, then the error is rethrown.
     template <typename F> QCoro::Task<std::invoke_result_t<F&, Executor&>> transaction(F work);
 
-    // `count` units, unit(executor, index) each in its own BEGIN IMMEDIATE .. COMMIT and its own job on the
-    // worker: the next unit is queued behind whatever was posted meanwhile, so a lookup waits for one unit at
-    // most, and no unit waits for a round trip to the calling thread. The first error ends the chain (that
-    // unit rolled back, the later ones not run) and is rethrown in the awaiting coroutine.
-    QCoro::Task<void> transactionsInTurn(std::size_t count, std::function<void(Executor&, std::size_t)> unit);
+    // How the units of transactionsInTurn commit.
+    enum class Commits {
+        each,   // every unit in its own BEGIN IMMEDIATE .. COMMIT
+        shared, // consecutive units (of this chain and of later shared chains) in one transaction; see below
+    };
+    // `count` units, unit(executor, index) each its own job on the worker: the next unit is queued behind
+    // whatever was posted meanwhile, so a lookup waits for one unit at most, and no unit waits for a round
+    // trip to the calling thread. The first error ends the chain (that unit rolled back, the later ones not
+    // run) and is rethrown in the awaiting coroutine.
+    //
+    // Shared commits are for a first download, where thousands of small commits cost more than the rows: the
+    // transaction the units share is committed after kSharedUnitsPerCommit units, before any other job runs
+    // on the worker, when the worker has had nothing to do for kSharedIdleCommit, and when the manager goes
+    // away. A unit that fails before writing anything leaves the units before it to be committed; one that
+    // fails after writing rolls back the whole shared transaction, which takes the not yet committed units
+    // with it (a first download that fails is done again anyway). A failed shared commit fails the next
+    // shared unit, or commitSharedUnits().
+    QCoro::Task<void> transactionsInTurn(std::size_t count, std::function<void(Executor&, std::size_t)> unit,
+                                         Commits commits = Commits::each);
+    // Commits what shared units left open and rethrows the error of a shared commit that failed since the
+    // last call: when it returns, every shared unit that completed is committed.
+    QCoro::Task<void> commitSharedUnits();
+    static constexpr std::size_t kSharedUnitsPerCommit = 100;
+    static constexpr std::chrono::milliseconds kSharedIdleCommit{50};
 
     // For a first download: with `durable` false, commits on this connection no longer wait for the disk
     // (WAL with synchronous NORMAL: a power cut keeps the database consistent but may lose the last commits).
@@ -88,7 +108,7 @@ public:
     void addOpenHook(std::function<void(Executor&)> hook);
 
 private:
-    enum class Mode { plain, transaction, close };
+    enum class Mode { plain, transaction, sharedUnit, close };
 
     struct JobState {
         std::exception_ptr error;
@@ -104,6 +124,10 @@ private:
     class ChainAwaiter;
     void submitChainUnit(std::shared_ptr<Chain> chain, std::coroutine_handle<> resume);
     void runJob(const std::function<void(Executor&)>& body, Mode mode);
+    void runSharedUnit(Executor& executor, const std::function<void(Executor&)>& body);
+    void endSharedTransaction();
+    void reportFailedSharedCommit();
+    void dropConnection();
     Executor& openOnWorker();
     std::unique_ptr<Executor> openConnection();
     std::unique_ptr<Executor> openChecked(const QString& path);
@@ -118,6 +142,12 @@ private:
     // worker-thread state
     std::unique_ptr<Executor> m_executor;
     size_t m_hooksApplied = 0;
+    struct SharedTransaction {
+        bool open = false;
+        std::size_t units = 0;
+        std::exception_ptr failedCommit; // reported by the next shared unit or commitSharedUnits()
+    };
+    SharedTransaction m_shared;
     // shared with the UI thread
     std::mutex m_hooksMutex;
     std::vector<std::function<void(Executor&)>> m_hooks;

@@ -1,5 +1,7 @@
 #include "core/database/DatabaseWorker.h"
 
+#include <utility>
+
 namespace tavrin {
 
 DatabaseWorker::DatabaseWorker()
@@ -26,17 +28,32 @@ bool DatabaseWorker::isCurrentThread() const {
     return std::this_thread::get_id() == m_thread.get_id();
 }
 
+void DatabaseWorker::whenIdle(std::chrono::milliseconds delay, std::function<void()> onIdle) {
+    std::lock_guard lock(m_mutex);
+    m_idleDelay = delay;
+    m_onIdle = std::move(onIdle);
+}
+
 void DatabaseWorker::loop() {
     for (;;) {
         std::function<void()> job;
         {
             std::unique_lock lock(m_mutex);
-            m_wake.wait(lock, [this] { return m_stopping || !m_jobs.empty(); });
-            if (m_jobs.empty()) {
-                return;
+            const auto ready = [this] {
+                return m_stopping || !m_jobs.empty();
+            };
+            if (!m_onIdle) {
+                m_wake.wait(lock, ready);
+            } else if (!m_wake.wait_for(lock, m_idleDelay, ready) || m_jobs.empty()) {
+                job = std::exchange(m_onIdle, nullptr); // nothing came, or the worker stops
             }
-            job = std::move(m_jobs.front());
-            m_jobs.pop_front();
+            if (!job) {
+                if (m_jobs.empty()) {
+                    return;
+                }
+                job = std::move(m_jobs.front());
+                m_jobs.pop_front();
+            }
         }
         job();
     }

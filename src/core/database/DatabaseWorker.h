@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -19,6 +20,9 @@ public:
 
     void post(std::function<void()> job);
     bool isCurrentThread() const;
+    // From a job: `onIdle` runs on this thread once no job has been waiting for `delay` (or at once when
+    // the worker stops), unless a later call replaced it. It runs at most once per call.
+    void whenIdle(std::chrono::milliseconds delay, std::function<void()> onIdle);
 
 private:
     void loop();
@@ -27,6 +31,8 @@ private:
     std::condition_variable m_wake;
     std::deque<std::function<void()>> m_jobs;
     bool m_stopping = false;
+    std::function<void()> m_onIdle;
+    std::chrono::milliseconds m_idleDelay{0};
     std::thread m_thread;
 };
 

@@ -15,6 +15,13 @@ constexpr qsizetype kCacheLimit = 200;
 } // namespace
 
 void SqliteConnection::ensureLibraryLoaded() {
+    static const bool configured = [] {
+        // Nothing here reads SQLite's memory statistics, and keeping them takes a process-wide lock at every
+        // allocation. Refused (harmlessly) when the library was initialised already.
+        sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+        return true;
+    }();
+    (void)configured;
     int rc = sqlite3_initialize();
     if (rc != SQLITE_OK) {
         throwSqliteError(nullptr, rc);

@@ -7,8 +7,6 @@
 
 namespace tavrin {
 
-namespace {
-
 void rollbackQuietly(Executor& executor) {
     if (!executor.inTransaction()) {
         return; // SQLite already rolled back (for example after a full disk)
@@ -19,6 +17,8 @@ void rollbackQuietly(Executor& executor) {
         // the original error is what the caller needs to see
     }
 }
+
+namespace {
 
 void inTransaction(Executor& executor, const QString& begin, const std::function<void(Executor&)>& body) {
     executor.execute(begin);

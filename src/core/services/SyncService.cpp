@@ -144,8 +144,18 @@ QCoro::Task<SyncResult> SyncService::fullRun(SyncSession session, SyncProgress o
         report(onProgress, QStringLiteral("Ürünler indiriliyor..."), 0.15);
         auto products = downloadAllProductsInitial(session, onProgress);
         download = co_await products;
+        auto committing = m_database.commitSharedUnits();
+        co_await committing;
     } catch (...) {
         failure = std::current_exception();
+    }
+    if (failure) {
+        try {
+            auto committing = m_database.commitSharedUnits(); // the pages written before the failure stay
+            co_await committing;
+        } catch (...) {
+            // the run's own failure is the one to report
+        }
     }
     try {
         auto restoring = m_database.setCommitsDurable(true);
@@ -221,7 +231,8 @@ QCoro::Task<SyncService::Download> SyncService::downloadAllProductsInitial(SyncS
         if (fetched.unreadable) {
             std::rethrow_exception(fetched.unreadable); // nothing of the page is written
         }
-        auto saving = m_store->saveProducts(fetched.products, session.company);
+        auto saving =
+            m_store->saveProducts(fetched.products, session.company, DatabaseManager::Commits::shared);
         const SavedProducts saved = co_await saving;
         total += saved.count;
 

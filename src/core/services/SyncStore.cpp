@@ -73,7 +73,8 @@ QCoro::Task<SavedProducts> SyncStore::saveProductListToDatabase(Records records,
     co_return co_await saving;
 }
 
-QCoro::Task<SavedProducts> SyncStore::saveProducts(Products products, qint64 company) {
+QCoro::Task<SavedProducts> SyncStore::saveProducts(Products products, qint64 company,
+                                                   DatabaseManager::Commits commits) {
     const QString editedAt = ProductRowMapper::editDatetime(QDateTime::currentDateTime());
     const std::size_t units = (products->size() + kProductsPerUnit - 1) / kProductsPerUnit;
     if (units == 0) {
@@ -84,7 +85,8 @@ QCoro::Task<SavedProducts> SyncStore::saveProducts(Products products, qint64 com
     // one another there without a round trip to this thread.
     auto mayWrite = m_guard.workerCheckpoint();
     auto saving = m_database.transactionsInTurn(
-        units, [products, company, editedAt, saved, mayWrite](Executor& executor, std::size_t index) {
+        units,
+        [products, company, editedAt, saved, mayWrite](Executor& executor, std::size_t index) {
             mayWrite();
             SavedProducts& unit = (*saved)[index];
             const std::size_t end = std::min(products->size(), (index + 1) * kProductsPerUnit);
@@ -99,7 +101,8 @@ QCoro::Task<SavedProducts> SyncStore::saveProducts(Products products, qint64 com
                 writeProduct(executor, product, company, editedAt);
                 ++unit.count;
             }
-        });
+        },
+        commits);
     co_await saving;
     SavedProducts total;
     for (const SavedProducts& unit : *saved) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/database/DatabaseManager.h"
 #include "core/database/DbValue.h"
 
 #include <QCoroTask>
@@ -10,7 +11,6 @@
 
 namespace tavrin {
 
-class DatabaseManager;
 class ProductRecordsModel;
 class SyncRunGuard;
 
@@ -42,8 +42,11 @@ public:
     // Every JSON-object element read as a product, on a pool thread; WireFormatError (with its text) for an
     // unreadable one.
     static QCoro::Task<Products> readProducts(Records records);
-    // Writes products read already, as saveProductListToDatabase does after reading.
-    QCoro::Task<SavedProducts> saveProducts(Products products, qint64 company);
+    // Writes products read already, as saveProductListToDatabase does after reading; with shared commits
+    // (a first download), the units' commits are DatabaseManager's to make: see commitSharedUnits().
+    QCoro::Task<SavedProducts>
+    saveProducts(Products products, qint64 company,
+                 DatabaseManager::Commits commits = DatabaseManager::Commits::each);
     // One transaction; each product goes with its alternate units.
     QCoro::Task<void> deleteProductListFromDatabase(std::vector<qint64> ids);
     // One transaction over the JSON-object elements of `records`.

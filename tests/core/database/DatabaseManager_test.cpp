@@ -251,6 +251,80 @@ TEST_F(DatabaseManagerTest, TransactionsInTurnStopAtTheFirstErrorWithThatUnitRol
     awaitTask(db().transactionsInTurn(0, [](Executor&, std::size_t) { FAIL() << "no unit to run"; }));
 }
 
+// What another process would see: the rows committed to the file.
+qint64 committedProducts(const QString& path) {
+    Executor reader(std::make_unique<SqliteConnection>(path));
+    return reader.queryInteger("SELECT count(*) FROM sys_items").value_or(-1);
+}
+
+using Commits = DatabaseManager::Commits;
+
+TEST_F(DatabaseManagerTest, SharedUnitsCommitTogetherBeforeAnythingElseRuns) {
+    std::vector<qint64> seenOutside;
+    const auto unit = [this, &seenOutside](Executor& e, std::size_t index) {
+        seenOutside.push_back(committedProducts(dbPath()));
+        e.insert("sys_items", product(qint64(index) + 1));
+    };
+    auto writing = db().transactionsInTurn(3, unit, Commits::shared);
+    awaitTask(std::move(writing));
+    EXPECT_EQ(seenOutside, (std::vector<qint64>{0, 0, 0})) << "no commit between shared units";
+    // Any other job commits them first; a unit waits for nothing more than that.
+    EXPECT_EQ(awaitTask(db().getTotalProductsCount()), 3);
+    EXPECT_EQ(committedProducts(dbPath()), 3);
+    awaitTask(db().commitSharedUnits());
+
+    // With nothing else to do the worker commits them by itself, and so does a manager going away.
+    awaitTask(db().transactionsInTurn(
+        1, [](Executor& e, std::size_t) { e.insert("sys_items", product(4)); }, Commits::shared));
+    for (int i = 0; i < 500 && committedProducts(dbPath()) != 4; ++i) {
+        QThread::msleep(10);
+    }
+    EXPECT_EQ(committedProducts(dbPath()), 4);
+    awaitTask(db().transactionsInTurn(
+        1, [](Executor& e, std::size_t) { e.insert("sys_items", product(5)); }, Commits::shared));
+    m_db.reset();
+    EXPECT_EQ(committedProducts(dbPath()), 5);
+}
+
+TEST_F(DatabaseManagerTest, AFailingSharedUnitKeepsTheUnitsBeforeItOnlyWhenItWroteNothing) {
+    struct Case {
+        const char* name;
+        bool writesBeforeFailing;
+        qint64 kept;
+    };
+    const Case cases[] = {{"fails before writing (a stopped run)", false, 2},
+                          {"fails after writing", true, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        awaitTask(db().clearAllTables());
+        const auto unit = [&c](Executor& e, std::size_t index) {
+            if (index < 2 || c.writesBeforeFailing) {
+                e.insert("sys_items", product(qint64(index) + 1));
+            }
+            if (index == 2) {
+                throw ArgumentError("stop");
+            }
+        };
+        EXPECT_THROW(awaitTask(db().transactionsInTurn(4, unit, Commits::shared)), ArgumentError);
+        awaitTask(db().commitSharedUnits()); // the unit's error was reported once, by its chain
+        EXPECT_EQ(committedProducts(dbPath()), c.kept);
+        EXPECT_EQ(awaitTask(db().getTotalProductsCount()), c.kept);
+    }
+}
+
+TEST_F(DatabaseManagerTest, AFailedSharedCommitIsReportedOnce) {
+    onDb([](Executor& e) {
+        e.execute("CREATE TABLE parent (id INTEGER PRIMARY KEY)");
+        e.execute("CREATE TABLE child (parent INTEGER REFERENCES parent (id) DEFERRABLE INITIALLY DEFERRED)");
+    });
+    // The missing parent is only noticed at COMMIT.
+    awaitTask(db().transactionsInTurn(
+        1, [](Executor& e, std::size_t) { e.execute("INSERT INTO child VALUES (7)"); }, Commits::shared));
+    EXPECT_THROW(awaitTask(db().commitSharedUnits()), DatabaseError);
+    awaitTask(db().commitSharedUnits());
+    EXPECT_EQ(onDb([](Executor& e) { return e.queryInteger("SELECT count(*) FROM child"); }), 0);
+}
+
 TEST_F(DatabaseManagerTest, ErrorsCrossBackWithSqliteMessage) {
     try {
         onDb([](Executor& e) { e.query("SELECT * FROM no_such_table"); });

@@ -29,7 +29,9 @@ TEST_F(CrashTest, KilledDuringTheFirstDownloadKeepsWholePagesAndTheNextRunComple
 
     EXPECT_EQ(ask(databasePath(), "PRAGMA integrity_check"), "ok");
     const int stored = ask(databasePath(), "SELECT COUNT(*) FROM sys_items").toInt();
-    EXPECT_GE(stored, 5 * 200);
+    // Pages share commits while they come quickly; here each waits for the slow back office, and the
+    // worker commits while it waits, so the pages before the last few are stored.
+    EXPECT_GE(stored, 200);
     EXPECT_LT(stored, kProducts);
     EXPECT_EQ(stored % static_cast<int>(SyncStore::kProductsPerUnit), 0) << "only whole units are stored";
 
