@@ -201,51 +201,74 @@ QCoro::Task<void> SyncService::syncParametersInitial(SyncSession session) {
 QCoro::Task<SyncService::Download> SyncService::downloadAllProductsInitial(SyncSession session,
                                                                            SyncProgress onProgress) {
     Download download;
-    qint64& total = download.total;
     SeenProductIds seen;
-    auto listing = requestProductPage(session, 0);
-    for (qint64 page = 0;; ++page) {
-        ProductPage fetched = co_await listing;
-        const RawResponse& reply = fetched.reply;
-        if (!reply.isSuccess() || !reply.data) {
-            if (page == 0) {
-                throw SyncError(reply.error.value_or(QStringLiteral("Sunucudan ürünler alınamadı")));
-            }
-            co_return download; // the pages already stored stay
-        }
-        const SyncStore::Records records = fetched.records;
-        if (records == nullptr) {
-            co_return download;
-        }
-        if (records->empty()) {
-            download.complete = true;
-            co_return download;
-        }
-        seen.addNewPage(*records, page);
-        const bool fullPage = static_cast<qint64>(records->size()) == kProductPageSize;
-        // The next page is already on its way while this one is written: whether it is needed is known
-        // from this page's size alone.
-        if (fullPage) {
-            listing = requestProductPage(session, page + 1);
-        }
-        if (fetched.unreadable) {
-            std::rethrow_exception(fetched.unreadable); // nothing of the page is written
-        }
-        auto saving =
-            m_store->saveProducts(fetched.products, session.company, DatabaseManager::Commits::shared);
-        const SavedProducts saved = co_await saving;
-        total += saved.count;
-
+    const auto reportSaved = [&download, &onProgress](const SavedProducts& saved, qint64 page) {
+        download.total += saved.count;
         const double fraction = 0.15 + std::min(std::max(static_cast<double>(page) * 0.05, 0.0), 0.8);
         report(onProgress,
-               QString::number(total) + QStringLiteral(" ürün indirildi (Sayfa: ") +
+               QString::number(download.total) + QStringLiteral(" ürün indirildi (Sayfa: ") +
                    QString::number(page + 1) + QStringLiteral(")..."),
                fraction);
-        if (!fullPage) {
-            download.complete = true;
-            co_return download;
+    };
+    // Three pages at a time: the next one is requested as soon as this one is known to be full, this one is
+    // read on a pool thread, and the one before it is written meanwhile. A page is written only once the
+    // page before it is, so a failure still ends the run before any later page is written.
+    std::optional<QCoro::Task<SavedProducts>> saving;
+    qint64 savingPage = 0;
+    std::exception_ptr failure;
+    try {
+        auto listing = requestProductPage(session, 0);
+        for (qint64 page = 0;; ++page) {
+            ProductPage fetched = co_await listing;
+            const RawResponse& reply = fetched.reply;
+            if (!reply.isSuccess() || !reply.data) {
+                if (page == 0) {
+                    throw SyncError(reply.error.value_or(QStringLiteral("Sunucudan ürünler alınamadı")));
+                }
+                break; // the pages already stored stay
+            }
+            if (fetched.records == nullptr) {
+                break;
+            }
+            if (fetched.records->empty()) {
+                download.complete = true;
+                break;
+            }
+            seen.addNewPage(*fetched.records, page);
+            const bool fullPage = static_cast<qint64>(fetched.records->size()) == kProductPageSize;
+            if (fullPage) {
+                listing = requestProductPage(session, page + 1);
+            }
+            // The records are freed where they are read, not on this thread.
+            auto reading = SyncStore::readProducts(std::move(fetched.records));
+            const SyncStore::Products products = co_await reading; // an unreadable record: nothing written
+            if (saving) {
+                const SavedProducts saved = co_await *saving;
+                saving.reset();
+                reportSaved(saved, savingPage);
+            }
+            saving = m_store->saveProducts(products, session.company, DatabaseManager::Commits::shared);
+            savingPage = page;
+            if (!fullPage) {
+                download.complete = true;
+                break;
+            }
+        }
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (saving) {
+        try {
+            const SavedProducts saved = co_await *saving;
+            reportSaved(saved, savingPage);
+        } catch (...) {
+            failure = std::current_exception(); // the earlier page failed first
         }
     }
+    if (failure) {
+        std::rethrow_exception(failure);
+    }
+    co_return download;
 }
 
 QCoro::Task<SyncService::ProductPage> SyncService::requestProductPage(SyncSession session, qint64 page) {
@@ -254,18 +277,9 @@ QCoro::Task<SyncService::ProductPage> SyncService::requestProductPage(SyncSessio
     RawResponse reply = co_await listing;
     ProductPage fetched;
     fetched.reply = std::move(reply);
-    if (SyncSession::recordsOf(fetched.reply) == nullptr) {
-        co_return fetched;
-    }
-    fetched.records =
-        std::make_shared<const nlohmann::ordered_json>(std::move((*fetched.reply.data)["records"]));
-    // Read while the database worker is still writing the page before this one; a failure is kept for the
-    // point where the page would be written.
-    try {
-        auto reading = SyncStore::readProducts(fetched.records);
-        fetched.products = co_await reading;
-    } catch (...) {
-        fetched.unreadable = std::current_exception();
+    if (SyncSession::recordsOf(fetched.reply) != nullptr) {
+        fetched.records =
+            std::make_shared<const nlohmann::ordered_json>(std::move((*fetched.reply.data)["records"]));
     }
     co_return fetched;
 }

@@ -62,12 +62,10 @@ public:
     void resumeRuns();
 
 private:
-    // A product page as it arrived, its records already read on a pool thread.
+    // A product page as it arrived.
     struct ProductPage {
         RawResponse reply;          // without its "records", which moved to `records`
         SyncStore::Records records; // none when the reply holds no list of records
-        SyncStore::Products products;
-        std::exception_ptr unreadable; // reading a record failed: the page must not be written
     };
 
     struct Download {

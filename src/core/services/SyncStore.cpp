@@ -104,6 +104,7 @@ QCoro::Task<SavedProducts> SyncStore::saveProducts(Products products, qint64 com
         },
         commits);
     co_await saving;
+    releaseOnPoolThread(std::move(products));
     SavedProducts total;
     for (const SavedProducts& unit : *saved) {
         total.count += unit.count;

@@ -35,6 +35,12 @@ qint64 SysItemsAltbirimlerTable::upsertAltBirim(Executor& executor, const Row& r
 }
 
 qint64 SysItemsAltbirimlerTable::deleteByItemId(Executor& executor, qint64 itemId) {
+    // A DELETE on a table with row triggers always sets up a statement journal, and most products have no
+    // alternate units: a look-up in the item_id index first is far cheaper.
+    if (!executor.queryInteger(
+            QStringLiteral("SELECT 1 FROM sys_items_altbirimler WHERE item_id = ? LIMIT 1"), {itemId})) {
+        return 0;
+    }
     return executor.remove(tableName, QStringLiteral("item_id = ?"), {itemId});
 }
 
