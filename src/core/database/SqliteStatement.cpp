@@ -2,6 +2,7 @@
 
 #include "core/database/DatabaseError.h"
 
+#include <QStringEncoder>
 #include <algorithm>
 #include <sqlite3.h>
 
@@ -49,28 +50,24 @@ void SqliteStatement::bind(int index, const DbValue& value) {
 }
 
 std::string_view SqliteStatement::storeUtf8(const QString& text) {
-    // Most values are ASCII (codes, prices, flags): copied as they are, without a conversion's allocation.
-    const bool ascii = std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
-    const QByteArray converted = ascii ? QByteArray() : text.toUtf8();
-    const std::size_t size = ascii ? std::size_t(text.size()) : std::size_t(converted.size());
+    // Converted straight into the chunk (UTF-8 takes at most three bytes per UTF-16 unit), without an
+    // allocation of its own.
+    const std::size_t room = std::size_t(text.size()) * 3;
     constexpr std::size_t kChunkBytes = 4096;
     while (m_currentChunk < m_textChunks.size() &&
-           m_textChunks[m_currentChunk].capacity() - m_textChunks[m_currentChunk].size() < size) {
+           m_textChunks[m_currentChunk].capacity() - m_textChunks[m_currentChunk].size() < room) {
         ++m_currentChunk;
     }
     if (m_currentChunk == m_textChunks.size()) {
-        m_textChunks.emplace_back().reserve(std::max(kChunkBytes, size));
+        m_textChunks.emplace_back().reserve(std::max(kChunkBytes, room));
     }
     std::string& chunk = m_textChunks[m_currentChunk];
     const std::size_t start = chunk.size();
-    if (ascii) {
-        chunk.resize(start + size); // within the capacity: the chunk does not move
-        std::transform(text.begin(), text.end(), chunk.begin() + static_cast<std::ptrdiff_t>(start),
-                       [](QChar c) { return static_cast<char>(c.unicode()); });
-    } else {
-        chunk.append(converted.constData(), size);
-    }
-    return std::string_view(chunk).substr(start, size);
+    chunk.resize(start + room); // within the capacity: the chunk does not move
+    QStringEncoder encoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    const char* end = encoder.appendToBuffer(chunk.data() + start, text);
+    chunk.resize(std::size_t(end - chunk.data()));
+    return std::string_view(chunk).substr(start);
 }
 
 void SqliteStatement::bindAll(const DbArgs& args) {
