@@ -1,5 +1,6 @@
 #include "core/models/WireCodec.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -87,10 +88,23 @@ void WireCodec::requireObject(const Json& json) {
     }
 }
 
-const WireCodec::Json& WireCodec::valueAt(const Json& object, const char* key) {
+const WireCodec::Json& WireCodec::valueAt(const Json& object, const char* key, std::size_t& next) {
     static const Json absent;
-    const auto found = object.find(key);
-    return found == object.end() ? absent : *found;
+    const auto& members = object.get_ref<const Json::object_t&>();
+    if (next < members.size()) {
+        const auto& candidate = *(members.begin() + static_cast<std::ptrdiff_t>(next));
+        if (candidate.first == key) {
+            ++next;
+            return candidate.second;
+        }
+    }
+    const auto found = std::find_if(members.begin(), members.end(),
+                                    [key](const auto& member) { return member.first == key; });
+    if (found == members.end()) {
+        return absent;
+    }
+    next = static_cast<std::size_t>(found - members.begin()) + 1;
+    return found->second;
 }
 
 } // namespace tavrin

@@ -41,7 +41,9 @@ public:
 private:
     template <typename Record> static Record readFields(const Json& json);
     static void requireObject(const Json& json);
-    static const Json& valueAt(const Json& object, const char* key);
+    // The value of `key`, null when absent. Records usually list their keys in field order, so the member
+    // after the one found last (`next`) is tried first.
+    static const Json& valueAt(const Json& object, const char* key, std::size_t& next);
 };
 
 template <typename Record> Record WireCodec::read(const Json& json, const char* recordName) {
@@ -95,11 +97,12 @@ WireCodec::Json WireCodec::writeValue(const std::optional<std::vector<Element>>&
 template <typename Record> Record WireCodec::readFields(const Json& json) {
     requireObject(json);
     Record record;
+    std::size_t next = 0;
     std::apply(
         [&](const auto&... field) {
             const auto readField = [&](const auto& one) {
                 try {
-                    readValue(valueAt(json, one.key), record.*one.member);
+                    readValue(valueAt(json, one.key, next), record.*one.member);
                 } catch (const WireFormatError& error) {
                     throw error.within(one.key);
                 }

@@ -155,6 +155,11 @@ const std::vector<ReadCase> kReadCases = {
         "LoginResponseModel: expected an object, got string"},
     {"unknown keys", Kind::altBirim, R"({"surprise":[1,2],"ana_birim":"ADET"})", kReadable,
         {{"/ana_birim", "\"ADET\""}, {"/surprise", ""}}},
+    // Keys are found in any order, including after a skipped one.
+    {"keys out of field order", Kind::altBirim,
+        R"({"barkod_kodu":"K","fiyat_1":"2","id":"7","x":0,"ana_birim":"ADET","fiyat_2":"3","alt_birim":"KOLI"})",
+        kReadable, {{"/id", "\"7\""}, {"/ana_birim", "\"ADET\""}, {"/alt_birim", "\"KOLI\""}, {"/fiyat_1", "\"2\""},
+                    {"/fiyat_2", "\"3\""}, {"/barkod_kodu", "\"K\""}, {"/carpan", "null"}}},
 };
 // clang-format on
 
