@@ -3,8 +3,9 @@
 // sign-in, with its wall time, peak RSS of this process and the longest stall of the UI thread's event loop
 // (a 10 ms timer measuring how late it fires). The raw load (RawCatalogueLoad.h): the same products and
 // alternate units, mapped beforehand, inserted with prepared statements into a fresh database with the
-// kiosk's schema, pragmas, barcode index file and triggers, in one transaction (the headline ratio), and in
-// the download's transactions once before and once after the download (a second ratio, to their mean). Prints
+// kiosk's schema, pragmas, barcode index file and triggers, in one transaction (the headline ratio) and with
+// a commit every SyncStore::kProductsPerUnit products (as an incremental run commits), each once before and
+// once after the download (the ratios take the means: the disk's speed drifts on a shared machine). Prints
 // the wall times and the ratios; targets: ratio to the one-transaction load <= 1.5, peak RSS <= 150 MB, stall
 // <= 50 ms.
 //
@@ -106,10 +107,10 @@ int main(int argc, char** argv) {
     }
     using tavrin::test::awaitTask;
     tavrin::bench::SignedInTerminal terminal(backoffice.url(), home.path());
-    // The raw load runs before and after the download and the ratio takes their mean: the disk's commit
-    // time drifts on a shared machine, and it is most of the raw load's time.
     const std::size_t unitSize = tavrin::SyncStore::kProductsPerUnit;
     const double rawBefore = rawLoad(backoffice, home.path() + "/raw-before", unitSize);
+    const double rawOneBefore =
+        rawLoad(backoffice, home.path() + "/raw-one-before", std::size_t(products) * 2);
     malloc_trim(0); // the raw catalogue's memory back to the system, out of the download's figure
     resetPeakRss();
     const long rssBeforeKb = peakRssKb();
@@ -128,7 +129,8 @@ int main(int argc, char** argv) {
     const double rawAfter = rawLoad(backoffice, home.path() + "/raw", unitSize);
     const double rawSeconds = (rawBefore + rawAfter) / 2;
     // The same load in one transaction: the rows' own cost, without the commits.
-    const double rawOneSeconds = rawLoad(backoffice, home.path() + "/raw-one", std::size_t(products) * 2);
+    const double rawOneAfter = rawLoad(backoffice, home.path() + "/raw-one", std::size_t(products) * 2);
+    const double rawOneSeconds = (rawOneBefore + rawOneAfter) / 2;
     const double loadAfter = loadAverage();
 
     std::printf("result: %s\n", qPrintable(result.message));
@@ -136,15 +138,15 @@ int main(int argc, char** argv) {
     std::printf("download: %s\n", qPrintable(storedCounts(home.path() + "/tavrin.db")));
     std::printf("raw load: %s\n", qPrintable(storedCounts(home.path() + "/raw/tavrin.db")));
     std::printf("download wall time: %.2f s (%.0f products/s)\n", seconds, products / seconds);
-    std::printf(
-        "raw load wall time, %zu products to a transaction: %.2f s before the download, %.2f s after, "
-        "mean %.2f s (%.0f products/s)\n",
-        unitSize, rawBefore, rawAfter, rawSeconds, products / rawSeconds);
-    std::printf("raw load in one transaction: %.2f s (%.0f products/s)\n", rawOneSeconds,
-                products / rawOneSeconds);
+    std::printf("raw load wall time, a commit every %zu products: %.2f s before the download, %.2f s after, "
+                "mean %.2f s (%.0f products/s)\n",
+                unitSize, rawBefore, rawAfter, rawSeconds, products / rawSeconds);
+    std::printf("raw load in one transaction: %.2f s before the download, %.2f s after, mean %.2f s (%.0f "
+                "products/s)\n",
+                rawOneBefore, rawOneAfter, rawOneSeconds, products / rawOneSeconds);
     std::printf("RATIO download / raw load in one transaction: %.2f (target <= 1.5)\n",
                 seconds / rawOneSeconds);
-    std::printf("secondary: download / raw load in the download's transactions: %.2f\n",
+    std::printf("secondary: download / raw load with a commit every %zu products: %.2f\n", unitSize,
                 seconds / rawSeconds);
     std::printf("CPU time of this process during the download (UI thread, pool, database worker): %.2f s\n",
                 cpu);
