@@ -202,19 +202,10 @@ QCoro::Task<SyncService::Download> SyncService::downloadAllProductsInitial(SyncS
                                                                            SyncProgress onProgress) {
     Download download;
     SeenProductIds seen;
-    const auto reportSaved = [&download, &onProgress](const SavedProducts& saved, qint64 page) {
-        download.total += saved.count;
-        const double fraction = 0.15 + std::min(std::max(static_cast<double>(page) * 0.05, 0.0), 0.8);
-        report(onProgress,
-               QString::number(download.total) + QStringLiteral(" ürün indirildi (Sayfa: ") +
-                   QString::number(page + 1) + QStringLiteral(")..."),
-               fraction);
-    };
     // Three pages at a time: the next one is requested as soon as this one is known to be full, this one is
     // read on a pool thread, and the one before it is written meanwhile. A page is written only once the
     // page before it is, so a failure still ends the run before any later page is written.
-    std::optional<QCoro::Task<SavedProducts>> saving;
-    qint64 savingPage = 0;
+    std::optional<QCoro::Task<void>> saving;
     std::exception_ptr failure;
     try {
         auto listing = requestProductPage(session, 0);
@@ -243,12 +234,10 @@ QCoro::Task<SyncService::Download> SyncService::downloadAllProductsInitial(SyncS
             auto reading = SyncStore::readProducts(std::move(fetched.records));
             const SyncStore::Products products = co_await reading; // an unreadable record: nothing written
             if (saving) {
-                const SavedProducts saved = co_await *saving;
+                co_await *saving;
                 saving.reset();
-                reportSaved(saved, savingPage);
             }
-            saving = m_store->saveProducts(products, session.company, DatabaseManager::Commits::shared);
-            savingPage = page;
+            saving = savePage(products, session.company, page, download, onProgress);
             if (!fullPage) {
                 download.complete = true;
                 break;
@@ -259,8 +248,7 @@ QCoro::Task<SyncService::Download> SyncService::downloadAllProductsInitial(SyncS
     }
     if (saving) {
         try {
-            const SavedProducts saved = co_await *saving;
-            reportSaved(saved, savingPage);
+            co_await *saving;
         } catch (...) {
             failure = std::current_exception(); // the earlier page failed first
         }
@@ -269,6 +257,19 @@ QCoro::Task<SyncService::Download> SyncService::downloadAllProductsInitial(SyncS
         std::rethrow_exception(failure);
     }
     co_return download;
+}
+
+QCoro::Task<void> SyncService::savePage(SyncStore::Products products, qint64 company, qint64 page,
+                                        Download& download, const SyncProgress& onProgress) {
+    auto saving = m_store->saveProducts(std::move(products), company, DatabaseManager::Commits::shared);
+    const SavedProducts saved = co_await saving;
+    // Reported as soon as the page is written, not when the loop next looks.
+    download.total += saved.count;
+    const double fraction = 0.15 + std::min(std::max(static_cast<double>(page) * 0.05, 0.0), 0.8);
+    report(onProgress,
+           QString::number(download.total) + QStringLiteral(" ürün indirildi (Sayfa: ") +
+               QString::number(page + 1) + QStringLiteral(")..."),
+           fraction);
 }
 
 QCoro::Task<SyncService::ProductPage> SyncService::requestProductPage(SyncSession session, qint64 page) {
