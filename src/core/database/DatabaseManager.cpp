@@ -294,6 +294,8 @@ void DatabaseManager::runSharedUnit(Executor& executor, const std::function<void
         executor.execute(QStringLiteral("BEGIN IMMEDIATE"));
         m_shared.open = true;
         m_shared.units = 0;
+        // Once per transaction; a no-op if something else commits it first.
+        m_worker->whenIdle(kSharedIdleCommit, [this] { endSharedTransaction(); });
     }
     // No savepoint per unit: it would copy every page the unit touches, which costs about as much as the
     // commits it saves.
@@ -310,12 +312,10 @@ void DatabaseManager::runSharedUnit(Executor& executor, const std::function<void
         m_shared.failedCommit = nullptr; // this unit's error fails the caller either way
         throw;
     }
-    if (++m_shared.units < kSharedUnitsPerCommit) {
-        m_worker->whenIdle(kSharedIdleCommit, [this] { endSharedTransaction(); });
-        return;
+    if (++m_shared.units == kSharedUnitsPerCommit) {
+        endSharedTransaction();
+        reportFailedSharedCommit();
     }
-    endSharedTransaction();
-    reportFailedSharedCommit();
 }
 
 void DatabaseManager::reportFailedSharedCommit() {

@@ -3,15 +3,14 @@
 #include "core/cache/CacheManager.h"
 #include "core/services/ReplyBody.h"
 #include "core/services/TransportSecurity.h"
+#include "core/state/OnPoolThread.h"
 
-#include <QCoroFuture>
 #include <QCoroNetworkReply>
 #include <QMetaEnum>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QTimer>
-#include <QtConcurrent>
 #include <cstdio>
 
 namespace tavrin {
@@ -184,19 +183,15 @@ QCoro::Task<RawResponse> BaseService::post(QString path, nlohmann::ordered_json 
         bool tooDeep = false;
         std::optional<nlohmann::ordered_json> value;
     };
-    // Behind a pointer: a future hands out copies of its result, and copying a page of records would undo
-    // what reading it elsewhere saves.
-    QFuture<std::shared_ptr<Decoded>> decoding =
-        QtConcurrent::run([payload, readable = status.has_value(), complete] {
-            auto result = std::make_shared<Decoded>();
-            result->tooDeep = readable && complete && ReplyBody::nestsTooDeep(payload);
-            if (readable && !result->tooDeep) {
-                result->value = ReplyBody::decode(payload);
-            }
-            return result;
-        });
-    const std::shared_ptr<Decoded> decodedOnPool = co_await decoding;
-    Decoded& read = *decodedOnPool;
+    auto decoding = onPoolThread([payload, readable = status.has_value(), complete] {
+        Decoded result;
+        result.tooDeep = readable && complete && ReplyBody::nestsTooDeep(payload);
+        if (readable && !result.tooDeep) {
+            result.value = ReplyBody::decode(payload);
+        }
+        return result;
+    });
+    Decoded read = co_await decoding;
     if (read.tooDeep) {
         const QString message = QStringLiteral("Sunucu yanıtı okunamadı: iç içe yapı çok derin.");
         logHttpError(message, payload);

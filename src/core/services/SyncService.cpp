@@ -144,17 +144,15 @@ QCoro::Task<SyncResult> SyncService::fullRun(SyncSession session, SyncProgress o
         report(onProgress, QStringLiteral("Ürünler indiriliyor..."), 0.15);
         auto products = downloadAllProductsInitial(session, onProgress);
         download = co_await products;
-        auto committing = m_database.commitSharedUnits();
-        co_await committing;
     } catch (...) {
         failure = std::current_exception();
     }
-    if (failure) {
-        try {
-            auto committing = m_database.commitSharedUnits(); // the pages written before the failure stay
-            co_await committing;
-        } catch (...) {
-            // the run's own failure is the one to report
+    try {
+        auto committing = m_database.commitSharedUnits(); // also the pages written before a failure
+        co_await committing;
+    } catch (...) {
+        if (!failure) {
+            failure = std::current_exception(); // a failure of the run itself is the one to report
         }
     }
     try {

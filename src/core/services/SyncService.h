@@ -9,7 +9,6 @@
 
 #include <QCoroTask>
 #include <chrono>
-#include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
