@@ -1,6 +1,7 @@
 // libFuzzer target over every wire-record reader. The first byte picks the reader, the rest is parsed as
 // JSON. A record that reads must survive its own writer: re-reading the written JSON gives an equal record
-// with the same hash, and writing that again gives the same JSON.
+// with the same hash, and writing that again gives the same JSON. A record read from the parse events
+// alone (WireEventReader) must be one that WireCodec reads too, and equal to it.
 
 #include "core/models/FirmalarModel.h"
 #include "core/models/LoginResponseModel.h"
@@ -11,6 +12,7 @@
 #include "core/models/SubeModel.h"
 #include "core/models/SyncRecordsModel.h"
 #include "core/models/SynchronizationResponseModel.h"
+#include "core/models/WireEventReader.h"
 #include "core/models/WireFormatError.h"
 
 #include <cstddef>
@@ -20,6 +22,7 @@
 #include <iterator>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <string_view>
 
 namespace {
 
@@ -30,12 +33,19 @@ using Json = nlohmann::ordered_json;
     std::abort();
 }
 
-template <typename Record> void checkRoundTrip(const Json& input) {
+template <typename Record> void checkRoundTrip(const Json& input, std::string_view text) {
+    const std::optional<Record> viaEvents = tavrin::WireEventReader::readText<Record>(text);
     std::optional<Record> first;
     try {
         first = Record::fromJson(input);
     } catch (const tavrin::WireFormatError&) {
+        if (viaEvents) {
+            fail("the events read a record that WireCodec refuses", viaEvents->toJson());
+        }
         return; // unreadable input is a normal outcome
+    }
+    if (viaEvents && !(*viaEvents == *first)) {
+        fail("the events read another record", viaEvents->toJson());
     }
     const Json written = first->toJson();
     std::optional<Record> second;
@@ -56,7 +66,7 @@ template <typename Record> void checkRoundTrip(const Json& input) {
     (void)written.dump(); // the writer's output must serialise (valid UTF-8)
 }
 
-using Check = void (*)(const Json&);
+using Check = void (*)(const Json&, std::string_view);
 
 // Seeds in fuzz/corpus start with 'a' + the index below.
 constexpr Check kChecks[] = {
@@ -82,6 +92,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     const auto which = static_cast<std::uint8_t>(data[0] - 'a') % std::size(kChecks);
-    kChecks[which](input);
+    kChecks[which](input, std::string_view(reinterpret_cast<const char*>(data + 1), size - 1));
     return 0;
 }

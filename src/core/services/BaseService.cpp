@@ -83,7 +83,8 @@ void BaseService::applyRequestHook(QNetworkRequest& request) const {
     }
 }
 
-QCoro::Task<RawResponse> BaseService::post(QString path, nlohmann::ordered_json body, bool addToken) {
+QCoro::Task<RawResponse> BaseService::post(QString path, nlohmann::ordered_json body, bool addToken,
+                                           BodyReader reader) {
     if (addToken) {
         const auto token = m_cache.getToken();
         if (token && !token->isEmpty()) {
@@ -179,20 +180,14 @@ QCoro::Task<RawResponse> BaseService::post(QString path, nlohmann::ordered_json 
 
     // A large reply (a change list of 10,000 entries) takes a while to read: off the UI thread, so scans
     // and the screen go on meanwhile.
-    struct Decoded {
-        bool tooDeep = false;
-        std::optional<nlohmann::ordered_json> value;
-    };
-    auto decoding = onPoolThread([payload, readable = status.has_value(), complete] {
-        Decoded result;
-        result.tooDeep = readable && complete && ReplyBody::nestsTooDeep(payload);
-        if (readable && !result.tooDeep) {
-            result.value = ReplyBody::decode(payload);
+    auto decoding = onPoolThread([payload, readable = status.has_value(), reader = std::move(reader)] {
+        if (!readable) {
+            return ReplyBody::Decoded{};
         }
-        return result;
+        return reader ? reader(payload) : ReplyBody::read(payload);
     });
-    Decoded read = co_await decoding;
-    if (read.tooDeep) {
+    ReplyBody::Decoded read = co_await decoding;
+    if (read.tooDeep && complete) {
         const QString message = QStringLiteral("Sunucu yanıtı okunamadı: iç içe yapı çok derin.");
         logHttpError(message, payload);
         co_return RawResponse{std::nullopt, message, status};

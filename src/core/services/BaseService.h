@@ -2,11 +2,13 @@
 
 #include "core/config/DeploymentConfig.h"
 #include "core/models/BaseResponseModel.h"
+#include "core/services/ReplyBody.h"
 
 #include <QCoroTask>
 #include <QString>
 #include <QUrl>
 #include <chrono>
+#include <functional>
 #include <memory>
 
 class QNetworkAccessManager;
@@ -24,6 +26,10 @@ public:
     static constexpr std::chrono::milliseconds kConnectTimeout{30'000};
     static constexpr std::chrono::milliseconds kReceiveTimeout{120'000};
 
+    // Reads a reply body on a pool thread in place of ReplyBody::read: a caller's own reading of a large
+    // reply (straight into records, say) that yields the decoded value the envelope's data is made of.
+    using BodyReader = std::function<ReplyBody::Decoded(const QByteArray& body)>;
+
     static BaseService& instance();
 
     BaseService(DeploymentConfig config, CacheManager& cache);
@@ -32,8 +38,9 @@ public:
     BaseService& operator=(const BaseService&) = delete;
 
     // path is relative to the base address, without a leading slash ("op-Users/login"). With addToken, a
-    // stored non-empty token replaces the body's "token".
-    QCoro::Task<RawResponse> post(QString path, nlohmann::ordered_json body, bool addToken = true);
+    // stored non-empty token replaces the body's "token". `reader`, when given, reads the reply's body.
+    QCoro::Task<RawResponse> post(QString path, nlohmann::ordered_json body, bool addToken = true,
+                                  BodyReader reader = {});
 
     QUrl baseUrl() const { return m_baseUrl; }
 

@@ -38,16 +38,18 @@ bool ReplyBody::nestsTooDeep(const QByteArray& body) {
     return false;
 }
 
-std::optional<nlohmann::ordered_json> ReplyBody::decode(const QByteArray& body) {
+ReplyBody::Decoded ReplyBody::read(const QByteArray& body) {
+    Decoded decoded;
     if (nestsTooDeep(body)) {
-        return std::nullopt;
+        decoded.tooDeep = true;
+        return decoded;
     }
     auto parsed =
         nlohmann::ordered_json::parse(body.constData(), body.constData() + body.size(), nullptr, false);
-    if (parsed.is_discarded()) {
-        return std::nullopt;
+    if (!parsed.is_discarded()) {
+        decoded.value = std::move(parsed);
     }
-    return parsed;
+    return decoded;
 }
 
 QString ReplyBody::excerpt(const QByteArray& body) {

@@ -20,10 +20,15 @@ public:
     // How much of a failed reply's body reaches the debug console.
     static constexpr qsizetype kLoggedBytes = 2048;
 
+    struct Decoded {
+        bool tooDeep = false;                        // nests deeper than kMaxDepth, so not decoded
+        std::optional<nlohmann::ordered_json> value; // none when not JSON (or too deep)
+    };
+
     // True when arrays and objects nest deeper than kMaxDepth (brackets inside strings do not count).
     static bool nestsTooDeep(const QByteArray& body);
-    // The decoded body; none when it is not JSON or nests too deep.
-    static std::optional<nlohmann::ordered_json> decode(const QByteArray& body);
+    // The decoded body.
+    static Decoded read(const QByteArray& body);
     // The start of a body for the console, with the full size when it was cut.
     static QString excerpt(const QByteArray& body);
 };

@@ -26,8 +26,7 @@ std::vector<qint64> SeenProductIds::idsOf(const nlohmann::ordered_json& records)
     return ids;
 }
 
-bool SeenProductIds::addPage(const nlohmann::ordered_json& records) {
-    std::vector<qint64> page = idsOf(records);
+bool SeenProductIds::addPage(std::vector<qint64> page) {
     if (std::any_of(page.begin(), page.end(), [this](qint64 id) { return contains(id); })) {
         return false;
     }
@@ -46,8 +45,8 @@ bool SeenProductIds::addPage(const nlohmann::ordered_json& records) {
     return true;
 }
 
-void SeenProductIds::addNewPage(const nlohmann::ordered_json& records, qint64 page) {
-    if (!addPage(records)) {
+void SeenProductIds::addNewPage(std::vector<qint64> ids, qint64 page) {
+    if (!addPage(std::move(ids))) {
         throw SyncError(
             QStringLiteral("Sunucu daha önce gönderdiği ürünleri %1. sayfada yeniden gönderdi; ürün listesi "
                            "bitmediği için senkronizasyon durduruldu.")

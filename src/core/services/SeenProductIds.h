@@ -16,9 +16,11 @@ public:
     static std::vector<qint64> idsOf(const nlohmann::ordered_json& records);
 
     // Adds a page's ids; false when one of them came on an earlier page.
-    bool addPage(const nlohmann::ordered_json& records);
+    bool addPage(std::vector<qint64> ids);
+    bool addPage(const nlohmann::ordered_json& records) { return addPage(idsOf(records)); }
     // As addPage, but a repeated record throws the SyncError that ends the run (`page` counts from 0).
-    void addNewPage(const nlohmann::ordered_json& records, qint64 page);
+    void addNewPage(std::vector<qint64> ids, qint64 page);
+    void addNewPage(const nlohmann::ordered_json& records, qint64 page) { addNewPage(idsOf(records), page); }
 
 private:
     bool contains(qint64 id) const;

@@ -200,9 +200,10 @@ QCoro::Task<SyncService::Download> SyncService::downloadAllProductsInitial(SyncS
                                                                            SyncProgress onProgress) {
     Download download;
     SeenProductIds seen;
-    // Three pages at a time: the next one is requested as soon as this one is known to be full, this one is
-    // read on a pool thread, and the one before it is written meanwhile. A page is written only once the
-    // page before it is, so a failure still ends the run before any later page is written.
+    // Pages overlap: a page's products are read on a pool thread while its body is parsed, the next page is
+    // requested as soon as this one has arrived full, and this one is written while the next travels. A
+    // page is written only once the page before it is, so a failure still ends the run before any later
+    // page is written.
     std::optional<QCoro::Task<void>> saving;
     std::exception_ptr failure;
     try {
@@ -216,26 +217,27 @@ QCoro::Task<SyncService::Download> SyncService::downloadAllProductsInitial(SyncS
                 }
                 break; // the pages already stored stay
             }
-            if (fetched.records == nullptr) {
+            if (!fetched.records) {
                 break;
             }
-            if (fetched.records->empty()) {
+            ProductPageRecords& records = *fetched.records;
+            if (records.size == 0) {
                 download.complete = true;
                 break;
             }
-            seen.addNewPage(*fetched.records, page);
-            const bool fullPage = static_cast<qint64>(fetched.records->size()) == kProductPageSize;
+            seen.addNewPage(std::move(records.ids), page);
+            const bool fullPage = static_cast<qint64>(records.size) == kProductPageSize;
             if (fullPage) {
                 listing = requestProductPage(session, page + 1);
             }
-            // The records are freed where they are read, not on this thread.
-            auto reading = SyncStore::readProducts(std::move(fetched.records));
-            const SyncStore::Products products = co_await reading; // an unreadable record: nothing written
+            if (records.unreadable) {
+                std::rethrow_exception(records.unreadable); // nothing of this page is written
+            }
             if (saving) {
                 co_await *saving;
                 saving.reset();
             }
-            saving = savePage(products, session.company, page, download, onProgress);
+            saving = savePage(std::move(records.products), session.company, page, download, onProgress);
             if (!fullPage) {
                 download.complete = true;
                 break;
@@ -271,16 +273,13 @@ QCoro::Task<void> SyncService::savePage(SyncStore::Products products, qint64 com
 }
 
 QCoro::Task<SyncService::ProductPage> SyncService::requestProductPage(SyncSession session, qint64 page) {
+    // The page is read into products while its body is parsed, on the pool thread that decodes it.
+    auto reader = std::make_shared<ProductPageReader>();
     auto listing = m_base.post(QStringLiteral("op-Product/listProduct"),
-                               session.listBody(QStringLiteral("update"), page, kProductPageSize));
+                               session.listBody(QStringLiteral("update"), page, kProductPageSize), true,
+                               [reader](const QByteArray& body) { return reader->read(body); });
     RawResponse reply = co_await listing;
-    ProductPage fetched;
-    fetched.reply = std::move(reply);
-    if (SyncSession::recordsOf(fetched.reply) != nullptr) {
-        fetched.records =
-            std::make_shared<const nlohmann::ordered_json>(std::move((*fetched.reply.data)["records"]));
-    }
-    co_return fetched;
+    co_return ProductPage{std::move(reply), reader->takeRecords()};
 }
 
 void SyncService::startPeriodicSync(std::function<void(const SyncResult&)> onComplete) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/models/SyncResult.h"
+#include "core/services/ProductPageReader.h"
 #include "core/services/SyncRunGuard.h"
 #include "core/services/SyncRunLock.h"
 #include "core/services/SyncSession.h"
@@ -63,8 +64,8 @@ public:
 private:
     // A product page as it arrived.
     struct ProductPage {
-        RawResponse reply;          // without its "records", which moved to `records`
-        SyncStore::Records records; // none when the reply holds no list of records
+        RawResponse reply;                         // without its "records", which moved to `records`
+        std::optional<ProductPageRecords> records; // none when the reply holds no list of records
     };
 
     struct Download {

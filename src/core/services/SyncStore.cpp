@@ -7,6 +7,7 @@
 #include "core/database/tables/SysSyncTable.h"
 #include "core/models/ProductRecordsModel.h"
 #include "core/services/ParameterRowMapper.h"
+#include "core/services/ProductPageReader.h"
 #include "core/services/ProductRowMapper.h"
 #include "core/services/SyncRunGuard.h"
 #include "core/state/OnPoolThread.h"
@@ -53,14 +54,8 @@ SyncStore::SyncStore(DatabaseManager& database, SyncRunGuard& guard)
 
 QCoro::Task<SyncStore::Products> SyncStore::readProducts(Records records) {
     auto reading = onPoolThread([records = std::move(records)] {
-        std::vector<ProductRecordsModel> products;
-        products.reserve(records->size());
-        for (const auto& element : *records) {
-            if (element.is_object()) {
-                products.push_back(ProductRecordsModel::fromJson(element));
-            }
-        }
-        return std::make_shared<const std::vector<ProductRecordsModel>>(std::move(products));
+        return std::make_shared<const std::vector<ProductRecordsModel>>(
+            ProductPageReader::productsOf(*records));
     });
     co_return co_await reading;
 }

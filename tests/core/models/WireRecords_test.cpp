@@ -11,6 +11,7 @@
 #include "core/models/SyncRecordsModel.h"
 #include "core/models/SynchronizationModel.h"
 #include "core/models/SynchronizationResponseModel.h"
+#include "core/models/WireEventReader.h"
 #include "core/models/WireFormatError.h"
 
 #include <QSet>
@@ -34,46 +35,60 @@ struct Outcome {
     std::string error; // what() when not
 };
 
-template <typename Record> Outcome readAndWrite(const Json& input) {
-    try {
-        return {true, Record::fromJson(input).toJson(), {}};
-    } catch (const WireFormatError& error) {
-        return {false, nullptr, error.what()};
+// `visit.template operator()<Record>()` for the record type of `kind`.
+template <typename Visit> auto withRecordType(Kind kind, Visit visit) {
+    switch (kind) {
+    case Kind::login:
+        return visit.template operator()<LoginResponseModel>();
+    case Kind::preLogin:
+        return visit.template operator()<PreLoginResponseModel>();
+    case Kind::firma:
+        return visit.template operator()<FirmalarModel>();
+    case Kind::sube:
+        return visit.template operator()<SubeModel>();
+    case Kind::product:
+        return visit.template operator()<ProductRecordsModel>();
+    case Kind::altBirim:
+        return visit.template operator()<ProductAltBirimModel>();
+    case Kind::document:
+        return visit.template operator()<ProductDocumentModel>();
+    case Kind::syncResponse:
+        return visit.template operator()<SynchronizationResponseModel>();
+    case Kind::syncRecord:
+        break;
     }
+    return visit.template operator()<SyncRecordsModel>();
 }
 
 Outcome readAndWrite(Kind kind, const Json& input) {
-    switch (kind) {
-    case Kind::login:
-        return readAndWrite<LoginResponseModel>(input);
-    case Kind::preLogin:
-        return readAndWrite<PreLoginResponseModel>(input);
-    case Kind::firma:
-        return readAndWrite<FirmalarModel>(input);
-    case Kind::sube:
-        return readAndWrite<SubeModel>(input);
-    case Kind::product:
-        return readAndWrite<ProductRecordsModel>(input);
-    case Kind::altBirim:
-        return readAndWrite<ProductAltBirimModel>(input);
-    case Kind::document:
-        return readAndWrite<ProductDocumentModel>(input);
-    case Kind::syncResponse:
-        return readAndWrite<SynchronizationResponseModel>(input);
-    case Kind::syncRecord:
-        return readAndWrite<SyncRecordsModel>(input);
-    }
-    return {};
+    return withRecordType(kind, [&input]<typename Record>() -> Outcome {
+        try {
+            return {true, Record::fromJson(input).toJson(), {}};
+        } catch (const WireFormatError& error) {
+            return {false, nullptr, error.what()};
+        }
+    });
+}
+
+// The record read from the parse events alone (WireEventReader), written back; none when it gave up.
+std::optional<Json> readThroughEvents(Kind kind, const std::string& text) {
+    return withRecordType(kind, [&text]<typename Record>() -> std::optional<Json> {
+        const auto record = WireEventReader::readText<Record>(text);
+        return record ? std::optional<Json>(record->toJson()) : std::nullopt;
+    });
 }
 
 // One row per input: the record kind, the JSON text, and either the start of the expected error (unreadable)
 // or JSON pointers into the re-written record with their expected JSON values ("" = key must not be written).
+// The parse events alone read every readable input the same, except numbers with a fraction or exponent,
+// which they leave to WireCodec (`fractions`).
 struct ReadCase {
     const char* name;
     Kind kind;
     const char* input;
     const char* error;
     std::vector<std::pair<const char*, const char*>> fields;
+    bool fractions = false;
 };
 
 constexpr const char* kReadable = nullptr;
@@ -82,17 +97,17 @@ constexpr const char* kReadable = nullptr;
 const std::vector<ReadCase> kReadCases = {
     // Numbers keep their integer part, toward zero; outside 64 bits they are unreadable.
     {"company id 12.0 reads as 12", Kind::preLogin, R"({"firmalar":[{"id":12.0,"name":"A","sube":[]}]})",
-        kReadable, {{"/firmalar/0/id", "12"}, {"/firmalar/0/sube", "[]"}, {"/user_id", "null"}}},
+        kReadable, {{"/firmalar/0/id", "12"}, {"/firmalar/0/sube", "[]"}, {"/user_id", "null"}}, true},
     {"fractions truncate toward zero", Kind::document, R"({"id":-3.7,"url":"a.png"})", kReadable,
-        {{"/id", "-3"}, {"/url", "\"a.png\""}}},
-    {"small negative fraction is zero", Kind::document, R"({"id":-0.5})", kReadable, {{"/id", "0"}}},
-    {"exponent form", Kind::document, R"({"id":1e2})", kReadable, {{"/id", "100"}}},
+        {{"/id", "-3"}, {"/url", "\"a.png\""}}, true},
+    {"small negative fraction is zero", Kind::document, R"({"id":-0.5})", kReadable, {{"/id", "0"}}, true},
+    {"exponent form", Kind::document, R"({"id":1e2})", kReadable, {{"/id", "100"}}, true},
     {"largest integer", Kind::document, R"({"id":9223372036854775807})",
         kReadable, {{"/id", "9223372036854775807"}}},
     {"smallest integer", Kind::document, R"({"id":-9223372036854775808})", kReadable,
         {{"/id", "-9223372036854775808"}}},
     {"large double within range", Kind::document, R"({"id":9.2e18})",
-        kReadable, {{"/id", "9200000000000000000"}}},
+        kReadable, {{"/id", "9200000000000000000"}}, true},
     {"integer beyond 64 bits", Kind::document, R"({"id":9223372036854775808})",
         "ProductDocumentModel.id: number out of range"},
     {"double at 2^63", Kind::document, R"({"id":9223372036854775808.0})",
@@ -135,7 +150,7 @@ const std::vector<ReadCase> kReadCases = {
         R"({"id":1,"altbirim":[{"id":"4","carpan":"12"}],"documents":[{"id":2.9,"url":"/p.jpg"}]})",
         kReadable,
         {{"/altbirim/0/id", "\"4\""}, {"/altbirim/0/carpan", "\"12\""}, {"/altbirim/0/fiyat_1", "null"},
-         {"/documents/0", R"({"id":2,"url":"/p.jpg"})"}}},
+         {"/documents/0", R"({"id":2,"url":"/p.jpg"})"}}, true},
     {"change list", Kind::syncResponse,
         R"({"status":"ok","records":[{"id":"10","record_id":"","modul":"Stok","tip":"Kart","tur":"sil"}]})",
         kReadable,
@@ -160,6 +175,14 @@ const std::vector<ReadCase> kReadCases = {
         R"({"barkod_kodu":"K","fiyat_1":"2","id":"7","x":0,"ana_birim":"ADET","fiyat_2":"3","alt_birim":"KOLI"})",
         kReadable, {{"/id", "\"7\""}, {"/ana_birim", "\"ADET\""}, {"/alt_birim", "\"KOLI\""}, {"/fiyat_1", "\"2\""},
                     {"/fiyat_2", "\"3\""}, {"/barkod_kodu", "\"K\""}, {"/carpan", "null"}}},
+    // A repeated key: its last value counts, a list included.
+    {"repeated key", Kind::product,
+        R"({"id":1,"name":"A","altbirim":[{"id":"1"}],"name":"B","altbirim":[],"id":2})", kReadable,
+        {{"/id", "2"}, {"/name", "\"B\""}, {"/altbirim", "[]"}}},
+    // Unknown values are skipped whole, however they nest.
+    {"nested unknown values", Kind::product,
+        R"({"x":{"a":[{"b":[1,{"c":null}]}],"d":{}},"id":3,"y":[[],{},true,1.5,"s"],"name":"\u00c7ay \ud83d\ude00"})",
+        kReadable, {{"/id", "3"}, {"/name", "\"Çay 😀\""}, {"/x", ""}, {"/y", ""}}},
 };
 // clang-format on
 
@@ -168,12 +191,20 @@ class WireRecordReading : public testing::TestWithParam<ReadCase> {};
 TEST_P(WireRecordReading, ReadsStrictlyAndWritesBack) {
     const ReadCase& c = GetParam();
     const Outcome outcome = readAndWrite(c.kind, Json::parse(c.input));
+    const std::optional<Json> viaEvents = readThroughEvents(c.kind, c.input);
     if (c.error != kReadable) {
         EXPECT_FALSE(outcome.readable) << outcome.written.dump();
         EXPECT_EQ(outcome.error, c.error);
+        EXPECT_FALSE(viaEvents.has_value()) << viaEvents->dump();
         return;
     }
     ASSERT_TRUE(outcome.readable) << outcome.error;
+    if (c.fractions) {
+        EXPECT_FALSE(viaEvents.has_value());
+    } else {
+        ASSERT_TRUE(viaEvents.has_value());
+        EXPECT_EQ(*viaEvents, outcome.written);
+    }
     for (const auto& [pointer, value] : c.fields) {
         const Json::json_pointer at(pointer);
         if (*value == '\0') {

@@ -1,0 +1,221 @@
+#include "core/services/ProductPageReader.h"
+
+#include "core/models/WireEventReader.h"
+#include "core/services/SeenProductIds.h"
+
+#include <nlohmann/json.hpp>
+
+namespace tavrin {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+// The parse events of a page body: the elements of the top-level "records" list go to WireEventReader, one
+// product at a time; everything else is built into a JSON tree. An event it does not take (see
+// ProductPageReader) stops the parse.
+class PageEvents {
+public:
+    Json body;
+    std::optional<std::vector<ProductRecordsModel>> products;
+
+    bool null() { return reading() ? m_reader.null() : place(nullptr); }
+    bool boolean(bool value) { return reading() ? m_reader.boolean() : place(value); }
+    bool number_integer(Json::number_integer_t value) {
+        return reading() ? m_reader.integer(value) : place(value);
+    }
+    bool number_unsigned(Json::number_unsigned_t value) {
+        return reading() ? m_reader.unsignedInteger(value) : place(value);
+    }
+    bool number_float(Json::number_float_t value, const std::string&) {
+        return reading() ? m_reader.floating() : place(value);
+    }
+    bool string(std::string& value) { return reading() ? m_reader.string(value) : place(std::move(value)); }
+    bool binary(Json::binary_t&) { return false; } // never in JSON text
+
+    bool start_object(std::size_t) {
+        if (++m_depth > ReplyBody::kMaxDepth) {
+            return false;
+        }
+        if (reading()) {
+            return m_reader.startObject();
+        }
+        if (inRecords()) {
+            m_reader.begin(products->emplace_back());
+            m_reading = true;
+            return true;
+        }
+        return open(Json::object());
+    }
+
+    bool key(std::string& key) {
+        if (reading()) {
+            return m_reader.key(key);
+        }
+        if (m_open.size() == 1 && key == "records") {
+            if (m_sawRecords) {
+                return false; // which one counts is the JSON tree's to say
+            }
+            m_sawRecords = true;
+            m_recordsNext = true;
+        }
+        m_key = std::move(key);
+        return true;
+    }
+
+    bool end_object() {
+        --m_depth;
+        if (reading()) {
+            if (!m_reader.endObject()) {
+                return false;
+            }
+            m_reading = !m_reader.done();
+            return true;
+        }
+        m_open.pop_back();
+        return true;
+    }
+
+    bool start_array(std::size_t) {
+        if (++m_depth > ReplyBody::kMaxDepth) {
+            return false;
+        }
+        if (reading()) {
+            return m_reader.startArray();
+        }
+        if (m_recordsNext) {
+            m_recordsNext = false;
+            products.emplace();
+            m_inRecords = true;
+            return true;
+        }
+        return open(Json::array());
+    }
+
+    bool end_array() {
+        --m_depth;
+        if (reading()) {
+            return m_reader.endArray();
+        }
+        if (inRecords()) {
+            m_inRecords = false;
+            return true;
+        }
+        m_open.pop_back();
+        return true;
+    }
+
+    bool parse_error(std::size_t, const std::string&, const Json::exception&) { return false; }
+
+private:
+    bool reading() const { return m_reading; }
+    bool inRecords() const { return m_inRecords && !m_reading; }
+
+    // Where the next value of the tree goes; none for the top level, or inside the records list, where
+    // only objects are read this way.
+    Json* slot() {
+        m_recordsNext = false;
+        if (m_open.empty() || inRecords()) {
+            return nullptr;
+        }
+        Json& parent = *m_open.back();
+        if (parent.is_array()) {
+            parent.push_back(nullptr);
+            return &parent.back();
+        }
+        return &parent[m_key];
+    }
+
+    bool place(Json value) {
+        Json* target = slot();
+        if (target == nullptr) {
+            return false;
+        }
+        *target = std::move(value);
+        return true;
+    }
+
+    bool open(Json container) {
+        if (m_open.empty()) {
+            if (!container.is_object()) {
+                return false; // only an object body is read this way
+            }
+            body = std::move(container);
+            m_open.push_back(&body);
+            return true;
+        }
+        Json* target = slot();
+        if (target == nullptr) {
+            return false;
+        }
+        *target = std::move(container);
+        m_open.push_back(target);
+        return true;
+    }
+
+    WireEventReader m_reader;
+    std::vector<Json*> m_open; // the objects and arrays of the tree not yet closed
+    std::string m_key;         // the key of the next value in an object of the tree
+    int m_depth = 0;
+    bool m_sawRecords = false;
+    bool m_recordsNext = false; // the value of the top-level "records" comes next
+    bool m_inRecords = false;
+    bool m_reading = false; // inside a product
+};
+
+} // namespace
+
+ReplyBody::Decoded ProductPageReader::read(const QByteArray& body) {
+    m_records.reset();
+    PageEvents events;
+    if (Json::sax_parse(body.constData(), body.constData() + body.size(), &events)) {
+        ReplyBody::Decoded decoded;
+        decoded.value = std::move(events.body);
+        if (events.products) {
+            ProductPageRecords page;
+            page.size = events.products->size();
+            for (const ProductRecordsModel& product : *events.products) {
+                if (product.id()) {
+                    page.ids.push_back(*product.id());
+                }
+            }
+            page.products =
+                std::make_shared<const std::vector<ProductRecordsModel>>(std::move(*events.products));
+            m_records = std::move(page);
+        }
+        return decoded;
+    }
+    // The ordinary way, which decides and words what the events did not take.
+    ReplyBody::Decoded decoded = ReplyBody::read(body);
+    if (!decoded.value || !decoded.value->is_object()) {
+        return decoded;
+    }
+    const auto records = decoded.value->find("records");
+    if (records == decoded.value->end() || !records->is_array()) {
+        return decoded;
+    }
+    ProductPageRecords page;
+    page.size = records->size();
+    page.ids = SeenProductIds::idsOf(*records);
+    try {
+        page.products = std::make_shared<const std::vector<ProductRecordsModel>>(productsOf(*records));
+    } catch (...) {
+        page.unreadable = std::current_exception();
+    }
+    decoded.value->erase(records);
+    m_records = std::move(page);
+    return decoded;
+}
+
+std::vector<ProductRecordsModel> ProductPageReader::productsOf(const nlohmann::ordered_json& records) {
+    std::vector<ProductRecordsModel> products;
+    products.reserve(records.size());
+    for (const auto& element : records) {
+        if (element.is_object()) {
+            products.push_back(ProductRecordsModel::fromJson(element));
+        }
+    }
+    return products;
+}
+
+} // namespace tavrin

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "core/models/ProductRecordsModel.h"
+#include "core/services/ReplyBody.h"
+
+#include <QByteArray>
+#include <exception>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace tavrin {
+
+// The "records" list of a product page.
+struct ProductPageRecords {
+    std::size_t size = 0;    // elements, of whatever kind
+    std::vector<qint64> ids; // as SeenProductIds::idsOf reads them
+    // The JSON-object elements read as products; none when one could not be read.
+    std::shared_ptr<const std::vector<ProductRecordsModel>> products;
+    std::exception_ptr unreadable; // the WireFormatError of the element that could not be read
+};
+
+// Reads the body of a product page, as BaseService's body reader on a pool thread: the records straight
+// into products while the body is parsed, with no JSON tree of the page in between; the rest of the body
+// (status, message) becomes the reply's data as usual. A body it cannot read that way (not an object, a
+// list element that is no object, a value only WireCodec can decide on, a repeated "records", nesting too
+// deep) is read again with ReplyBody::read and WireCodec, so outcomes and error texts stay theirs.
+class ProductPageReader {
+public:
+    ReplyBody::Decoded read(const QByteArray& body);
+    // The page's "records", when the body was an object with a list under that key.
+    std::optional<ProductPageRecords> takeRecords() { return std::move(m_records); }
+
+    // Every JSON-object element of `records` read as a product; WireFormatError for an unreadable one.
+    static std::vector<ProductRecordsModel> productsOf(const nlohmann::ordered_json& records);
+
+private:
+    std::optional<ProductPageRecords> m_records;
+};
+
+} // namespace tavrin
