@@ -27,6 +27,19 @@ DbValue documentsValue(const ProductRecordsModel& product) {
 
 } // namespace
 
+ProductRows ProductRowMapper::rowsOf(const ProductRecordsModel& product, qint64 company,
+                                     const QString& editedAt) {
+    ProductRows rows{product.id().value_or(0), productRow(product, company, editedAt), {}};
+    if (product.altbirim()) {
+        for (const ProductAltBirimModel& unit : *product.altbirim()) {
+            if (auto row = altBirimRow(unit, 0, company)) {
+                rows.units.push_back(std::move(*row));
+            }
+        }
+    }
+    return rows;
+}
+
 Row ProductRowMapper::productRow(const ProductRecordsModel& product, qint64 company,
                                  const QDateTime& writtenAt) {
     return productRow(product, company, editDatetime(writtenAt));

@@ -4,15 +4,26 @@
 
 #include <QDateTime>
 #include <optional>
+#include <vector>
 
 namespace tavrin {
 
 class ProductRecordsModel;
 class ProductAltBirimModel;
 
+// A product's rows: its own, and its alternate units' with the "item_id" that writing the product's row
+// gives (0 until then).
+struct ProductRows {
+    qint64 serverId = 0;
+    Row item;
+    std::vector<Row> units;
+};
+
 // Turns the server's product and alternate-unit records into local rows (sys_items, sys_items_altbirimler).
 class ProductRowMapper {
 public:
+    // The record must carry an "id"; units without an integer-text "id" are left out.
+    static ProductRows rowsOf(const ProductRecordsModel& product, qint64 company, const QString& editedAt);
     // The record must carry an "id". firmaid falls back to `company`; edit_datetime is `writtenAt`.
     static Row productRow(const ProductRecordsModel& product, qint64 company, const QDateTime& writtenAt);
     // The same with edit_datetime already written as editDatetime() writes it (a page's products share it).

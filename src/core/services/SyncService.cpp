@@ -233,11 +233,13 @@ QCoro::Task<SyncService::Download> SyncService::downloadAllProductsInitial(SyncS
             if (records.unreadable) {
                 std::rethrow_exception(records.unreadable); // nothing of this page is written
             }
+            // Mapped to rows on a pool thread while the page before is written.
+            auto mapping = SyncStore::mapProducts(std::move(records.products), session.company);
             if (saving) {
                 co_await *saving;
                 saving.reset();
             }
-            saving = savePage(std::move(records.products), session.company, page, download, onProgress);
+            saving = savePage(std::move(mapping), page, download, onProgress);
             if (!fullPage) {
                 download.complete = true;
                 break;
@@ -259,9 +261,10 @@ QCoro::Task<SyncService::Download> SyncService::downloadAllProductsInitial(SyncS
     co_return download;
 }
 
-QCoro::Task<void> SyncService::savePage(SyncStore::Products products, qint64 company, qint64 page,
+QCoro::Task<void> SyncService::savePage(QCoro::Task<SyncStore::MappedProducts> mapping, qint64 page,
                                         Download& download, const SyncProgress& onProgress) {
-    auto saving = m_store->saveProducts(std::move(products), company, DatabaseManager::Commits::shared);
+    SyncStore::MappedProducts products = co_await mapping;
+    auto saving = m_store->saveProductRows(std::move(products), DatabaseManager::Commits::shared);
     const SavedProducts saved = co_await saving;
     // Reported as soon as the page is written, not when the loop next looks.
     download.total += saved.count;

@@ -79,9 +79,9 @@ private:
     QCoro::Task<Download> downloadAllProductsInitial(SyncSession session, SyncProgress onProgress);
     void endRun();
     QCoro::Task<ProductPage> requestProductPage(SyncSession session, qint64 page);
-    // Writes a page and reports it; `download` and `onProgress` must outlive the task.
-    QCoro::Task<void> savePage(SyncStore::Products products, qint64 company, qint64 page, Download& download,
-                               const SyncProgress& onProgress);
+    // Writes a page once mapped and reports it; `download` and `onProgress` must outlive the task.
+    QCoro::Task<void> savePage(QCoro::Task<SyncStore::MappedProducts> mapping, qint64 page,
+                               Download& download, const SyncProgress& onProgress);
     QCoro::Task<void> periodicRun(std::function<void(const SyncResult&)> onComplete);
 
     BaseService& m_base;

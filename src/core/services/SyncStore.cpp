@@ -20,18 +20,12 @@ namespace tavrin {
 namespace {
 
 // The product row, then its alternate units replaced by the page's ones.
-void writeProduct(Executor& executor, const ProductRecordsModel& product, qint64 company,
-                  const QString& editedAt) {
-    const qint64 itemId =
-        SysItemsTable::saveItem(executor, ProductRowMapper::productRow(product, company, editedAt));
+void writeProduct(Executor& executor, ProductRows& product) {
+    const qint64 itemId = SysItemsTable::saveItem(executor, product.item);
     SysItemsAltbirimlerTable::deleteByItemId(executor, itemId);
-    if (!product.altbirim()) {
-        return;
-    }
-    for (const ProductAltBirimModel& unit : *product.altbirim()) {
-        if (const auto row = ProductRowMapper::altBirimRow(unit, itemId, company)) {
-            SysItemsAltbirimlerTable::upsertAltBirim(executor, *row);
-        }
+    for (Row& unit : product.units) {
+        unit[QStringLiteral("item_id")] = itemId;
+        SysItemsAltbirimlerTable::upsertAltBirim(executor, unit);
     }
 }
 
@@ -63,14 +57,31 @@ QCoro::Task<SyncStore::Products> SyncStore::readProducts(Records records) {
 QCoro::Task<SavedProducts> SyncStore::saveProductListToDatabase(Records records, qint64 company) {
     // The whole page is read first, so an unreadable record fails it before anything is written.
     auto reading = readProducts(std::move(records));
-    const Products products = co_await reading;
-    auto saving = saveProducts(products, company);
+    Products products = co_await reading;
+    auto mapping = mapProducts(std::move(products), company);
+    MappedProducts mapped = co_await mapping;
+    auto saving = saveProductRows(std::move(mapped));
     co_return co_await saving;
 }
 
-QCoro::Task<SavedProducts> SyncStore::saveProducts(Products products, qint64 company,
-                                                   DatabaseManager::Commits commits) {
-    const QString editedAt = ProductRowMapper::editDatetime(QDateTime::currentDateTime());
+QCoro::Task<SyncStore::MappedProducts> SyncStore::mapProducts(Products products, qint64 company) {
+    auto mapping = onPoolThread([products = std::move(products), company]() mutable {
+        const QString editedAt = ProductRowMapper::editDatetime(QDateTime::currentDateTime());
+        auto mapped = std::make_shared<std::vector<ProductRows>>();
+        mapped->reserve(products->size());
+        for (const ProductRecordsModel& product : *products) {
+            if (product.id()) {
+                mapped->push_back(ProductRowMapper::rowsOf(product, company, editedAt));
+            }
+        }
+        products.reset(); // freed here, not on the calling thread
+        return mapped;
+    });
+    co_return co_await mapping;
+}
+
+QCoro::Task<SavedProducts> SyncStore::saveProductRows(MappedProducts products,
+                                                      DatabaseManager::Commits commits) {
     const std::size_t units = (products->size() + kProductsPerUnit - 1) / kProductsPerUnit;
     if (units == 0) {
         co_return SavedProducts{};
@@ -81,19 +92,16 @@ QCoro::Task<SavedProducts> SyncStore::saveProducts(Products products, qint64 com
     auto mayWrite = m_guard.workerCheckpoint();
     auto saving = m_database.transactionsInTurn(
         units,
-        [products, company, editedAt, saved, mayWrite](Executor& executor, std::size_t index) {
+        [products, saved, mayWrite](Executor& executor, std::size_t index) {
             mayWrite();
             SavedProducts& unit = (*saved)[index];
             const std::size_t end = std::min(products->size(), (index + 1) * kProductsPerUnit);
             for (std::size_t i = index * kProductsPerUnit; i < end; ++i) {
-                const ProductRecordsModel& product = (*products)[i];
-                if (!product.id()) {
-                    continue;
+                ProductRows& product = (*products)[i];
+                if (product.serverId >= 1) {
+                    unit.validIds.push_back(product.serverId);
                 }
-                if (*product.id() >= 1) {
-                    unit.validIds.push_back(*product.id());
-                }
-                writeProduct(executor, product, company, editedAt);
+                writeProduct(executor, product);
                 ++unit.count;
             }
         },

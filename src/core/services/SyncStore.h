@@ -2,6 +2,7 @@
 
 #include "core/database/DatabaseManager.h"
 #include "core/database/DbValue.h"
+#include "core/services/ProductRowMapper.h"
 
 #include <QCoroTask>
 #include <memory>
@@ -28,6 +29,7 @@ class SyncStore {
 public:
     using Records = std::shared_ptr<const nlohmann::ordered_json>;
     using Products = std::shared_ptr<const std::vector<ProductRecordsModel>>;
+    using MappedProducts = std::shared_ptr<std::vector<ProductRows>>;
     // Change-log rows per transaction: a few milliseconds of work each.
     static constexpr std::size_t kChangeRowsPerUnit = 250;
     // Products (with their alternate units and barcode index entries) per transaction.
@@ -42,11 +44,14 @@ public:
     // Every JSON-object element read as a product, on a pool thread; WireFormatError (with its text) for an
     // unreadable one.
     static QCoro::Task<Products> readProducts(Records records);
-    // Writes products read already, as saveProductListToDatabase does after reading; with shared commits
-    // (a first download), the units' commits are DatabaseManager's to make: see commitSharedUnits().
+    // The products with an id mapped to rows on a pool thread, where the products are also freed; their
+    // edit_datetime is the time of the mapping.
+    static QCoro::Task<MappedProducts> mapProducts(Products products, qint64 company);
+    // Writes mapped products, as saveProductListToDatabase does after reading and mapping; with shared
+    // commits (a first download), the units' commits are DatabaseManager's to make: see commitSharedUnits().
     QCoro::Task<SavedProducts>
-    saveProducts(Products products, qint64 company,
-                 DatabaseManager::Commits commits = DatabaseManager::Commits::each);
+    saveProductRows(MappedProducts products,
+                    DatabaseManager::Commits commits = DatabaseManager::Commits::each);
     // One transaction; each product goes with its alternate units.
     QCoro::Task<void> deleteProductListFromDatabase(std::vector<qint64> ids);
     // One transaction over the JSON-object elements of `records`.
