@@ -190,17 +190,25 @@ struct DatabaseManager::Chain {
     std::function<void(Executor&, std::size_t)> unit;
     std::size_t count = 0;
     Commits commits = Commits::each;
+    std::coroutine_handle<> resume;
     std::size_t next = 0; // touched on the worker only while the chain runs
     std::exception_ptr error;
+    // under m_chainsMutex
+    bool ended = false;
+    std::shared_ptr<Chain> follower; // the chain of the same order given next, waiting for this one
 };
 
 class DatabaseManager::ChainAwaiter {
 public:
-    ChainAwaiter(DatabaseManager& manager, std::shared_ptr<Chain> chain)
+    ChainAwaiter(DatabaseManager& manager, std::shared_ptr<Chain> chain, ChainOrder* order)
         : m_manager(manager)
-        , m_chain(std::move(chain)) {}
+        , m_chain(std::move(chain))
+        , m_order(order) {}
     bool await_ready() const noexcept { return m_chain->count == 0; }
-    void await_suspend(std::coroutine_handle<> resume) { m_manager.submitChainUnit(m_chain, resume); }
+    void await_suspend(std::coroutine_handle<> resume) {
+        m_chain->resume = resume;
+        m_manager.startChain(m_chain, m_order);
+    }
     void await_resume() const {
         if (m_chain->error) {
             std::rethrow_exception(m_chain->error);
@@ -210,12 +218,13 @@ public:
 private:
     DatabaseManager& m_manager;
     std::shared_ptr<Chain> m_chain;
+    ChainOrder* m_order;
 };
 
 QCoro::Task<void> DatabaseManager::transactionsInTurn(std::size_t count,
                                                       std::function<void(Executor&, std::size_t)> unit,
-                                                      Commits commits) {
-    ChainAwaiter awaiter(*this, std::make_shared<Chain>(Chain{std::move(unit), count, commits}));
+                                                      Commits commits, ChainOrder* order) {
+    ChainAwaiter awaiter(*this, std::make_shared<Chain>(Chain{std::move(unit), count, commits}), order);
     co_await awaiter;
 }
 
@@ -225,8 +234,26 @@ QCoro::Task<void> DatabaseManager::commitSharedUnits() {
     co_await committing;
 }
 
-void DatabaseManager::submitChainUnit(std::shared_ptr<Chain> chain, std::coroutine_handle<> resume) {
-    m_worker->post([this, chain = std::move(chain), resume]() mutable {
+void DatabaseManager::startChain(std::shared_ptr<Chain> chain, ChainOrder* order) {
+    if (order != nullptr) {
+        std::unique_lock lock(m_chainsMutex);
+        const std::shared_ptr<Chain> before = std::exchange(order->m_last, chain);
+        if (before && !before->ended) {
+            before->follower = std::move(chain); // started where that one ends
+            return;
+        }
+        if (before && before->error) {
+            chain->error = before->error;
+            lock.unlock();
+            endChain(std::move(chain));
+            return;
+        }
+    }
+    submitChainUnit(std::move(chain));
+}
+
+void DatabaseManager::submitChainUnit(std::shared_ptr<Chain> chain) {
+    m_worker->post([this, chain = std::move(chain)]() mutable {
         try {
             const std::size_t index = chain->next;
             runJob([&chain, index](Executor& executor) { chain->unit(executor, index); },
@@ -236,12 +263,32 @@ void DatabaseManager::submitChainUnit(std::shared_ptr<Chain> chain, std::corouti
             chain->error = std::current_exception();
         }
         if (!chain->error && chain->next < chain->count) {
-            submitChainUnit(std::move(chain), resume); // behind the jobs posted meanwhile
+            submitChainUnit(std::move(chain)); // behind the jobs posted meanwhile
             return;
         }
-        QMetaObject::invokeMethod(
-            m_resumeContext.get(), [resume] { resume.resume(); }, Qt::QueuedConnection);
+        endChain(std::move(chain));
     });
+}
+
+void DatabaseManager::endChain(std::shared_ptr<Chain> chain) {
+    while (chain) {
+        std::shared_ptr<Chain> follower;
+        {
+            std::lock_guard lock(m_chainsMutex);
+            chain->ended = true;
+            follower = std::exchange(chain->follower, nullptr);
+        }
+        QMetaObject::invokeMethod(
+            m_resumeContext.get(), [resume = chain->resume] { resume.resume(); }, Qt::QueuedConnection);
+        if (follower && !chain->error) {
+            submitChainUnit(std::move(follower));
+            return;
+        }
+        if (follower) {
+            follower->error = chain->error; // never run: the chain before it failed
+        }
+        chain = std::move(follower);
+    }
 }
 
 void DatabaseManager::submit(std::function<void(Executor&)> body, Mode mode, std::shared_ptr<JobState> state,

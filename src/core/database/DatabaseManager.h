@@ -77,8 +77,13 @@ public:
     // fails after writing rolls back the whole shared transaction, which takes the not yet committed units
     // with it (a first download that fails is done again anyway). A failed shared commit fails the next
     // shared unit, or commitSharedUnits().
+    //
+    // Chains given the same `order` run one after the other: a chain starts on the worker as soon as the one
+    // given before it has ended, with no round trip to the calling thread; when that one failed, it does not
+    // run and rethrows the same error. The order must outlive its chains.
+    class ChainOrder;
     QCoro::Task<void> transactionsInTurn(std::size_t count, std::function<void(Executor&, std::size_t)> unit,
-                                         Commits commits = Commits::each);
+                                         Commits commits = Commits::each, ChainOrder* order = nullptr);
     // Commits what shared units left open and rethrows the error of a shared commit that failed since the
     // last call: when it returns, every shared unit that completed is committed.
     QCoro::Task<void> commitSharedUnits();
@@ -122,7 +127,11 @@ private:
                 std::coroutine_handle<> resume);
     struct Chain;
     class ChainAwaiter;
-    void submitChainUnit(std::shared_ptr<Chain> chain, std::coroutine_handle<> resume);
+    void startChain(std::shared_ptr<Chain> chain, ChainOrder* order);
+    void submitChainUnit(std::shared_ptr<Chain> chain);
+    // Resumes the chain's awaiting coroutine, then starts the chain that waited for it (or ends it with the
+    // same error).
+    void endChain(std::shared_ptr<Chain> chain);
     void runJob(const std::function<void(Executor&)>& body, Mode mode);
     void runSharedUnit(Executor& executor, const std::function<void(Executor&)>& body);
     void endSharedTransaction();
@@ -150,9 +159,21 @@ private:
     SharedTransaction m_shared;
     // shared with the UI thread
     std::mutex m_hooksMutex;
+    std::mutex m_chainsMutex; // the chains' ends and followers
     std::vector<std::function<void(Executor&)>> m_hooks;
     std::unique_ptr<BarcodeLookup> m_barcodeLookup;
     std::unique_ptr<DatabaseWorker> m_worker; // last: stops before the rest goes away
+};
+
+class DatabaseManager::ChainOrder {
+public:
+    ChainOrder() = default;
+    ChainOrder(const ChainOrder&) = delete;
+    ChainOrder& operator=(const ChainOrder&) = delete;
+
+private:
+    friend class DatabaseManager;
+    std::shared_ptr<Chain> m_last; // the chain given last; under the manager's m_chainsMutex
 };
 
 template <typename R> class DatabaseManager::WorkAwaiter {

@@ -11,6 +11,7 @@
 
 #include <QDebug>
 #include <algorithm>
+#include <deque>
 #include <nlohmann/json.hpp>
 
 namespace tavrin {
@@ -201,10 +202,12 @@ QCoro::Task<SyncService::Download> SyncService::downloadAllProductsInitial(SyncS
     Download download;
     SeenProductIds seen;
     // Pages overlap: a page's products are read on a pool thread while its body is parsed, the next page is
-    // requested as soon as this one has arrived full, and this one is written while the next travels. A
-    // page is written only once the page before it is, so a failure still ends the run before any later
-    // page is written.
-    std::optional<QCoro::Task<void>> saving;
+    // requested as soon as this one has arrived full, and this one is written while the next travels. The
+    // pages queue on the database worker in order, each going on from the one before without waiting for
+    // this thread; a page is written only once the page before it is, so a failure still ends the run
+    // before any later page is written.
+    DatabaseManager::ChainOrder order;
+    std::deque<QCoro::Task<void>> writing; // pages given to the worker, oldest first
     std::exception_ptr failure;
     try {
         auto listing = requestProductPage(session, 0);
@@ -233,13 +236,15 @@ QCoro::Task<SyncService::Download> SyncService::downloadAllProductsInitial(SyncS
             if (records.unreadable) {
                 std::rethrow_exception(records.unreadable); // nothing of this page is written
             }
-            // Mapped to rows on a pool thread while the page before is written.
             auto mapping = SyncStore::mapProducts(std::move(records.products), session.company);
-            if (saving) {
-                co_await *saving;
-                saving.reset();
+            SyncStore::MappedProducts rows = co_await mapping;
+            writing.push_back(savePage(std::move(rows), page, order, download, onProgress));
+            // At most the page being written and this one are queued.
+            while (writing.size() > 1) {
+                QCoro::Task<void> written = std::move(writing.front());
+                writing.pop_front();
+                co_await written;
             }
-            saving = savePage(std::move(mapping), page, download, onProgress);
             if (!fullPage) {
                 download.complete = true;
                 break;
@@ -248,12 +253,18 @@ QCoro::Task<SyncService::Download> SyncService::downloadAllProductsInitial(SyncS
     } catch (...) {
         failure = std::current_exception();
     }
-    if (saving) {
+    std::exception_ptr writeFailure; // an earlier page failed first
+    for (QCoro::Task<void>& pending : writing) {
         try {
-            co_await *saving;
+            co_await pending;
         } catch (...) {
-            failure = std::current_exception(); // the earlier page failed first
+            if (!writeFailure) {
+                writeFailure = std::current_exception();
+            }
         }
+    }
+    if (writeFailure) {
+        failure = writeFailure;
     }
     if (failure) {
         std::rethrow_exception(failure);
@@ -261,10 +272,10 @@ QCoro::Task<SyncService::Download> SyncService::downloadAllProductsInitial(SyncS
     co_return download;
 }
 
-QCoro::Task<void> SyncService::savePage(QCoro::Task<SyncStore::MappedProducts> mapping, qint64 page,
-                                        Download& download, const SyncProgress& onProgress) {
-    SyncStore::MappedProducts products = co_await mapping;
-    auto saving = m_store->saveProductRows(std::move(products), DatabaseManager::Commits::shared);
+QCoro::Task<void> SyncService::savePage(SyncStore::MappedProducts products, qint64 page,
+                                        DatabaseManager::ChainOrder& order, Download& download,
+                                        const SyncProgress& onProgress) {
+    auto saving = m_store->saveProductRows(std::move(products), DatabaseManager::Commits::shared, &order);
     const SavedProducts saved = co_await saving;
     // Reported as soon as the page is written, not when the loop next looks.
     download.total += saved.count;

@@ -79,9 +79,11 @@ private:
     QCoro::Task<Download> downloadAllProductsInitial(SyncSession session, SyncProgress onProgress);
     void endRun();
     QCoro::Task<ProductPage> requestProductPage(SyncSession session, qint64 page);
-    // Writes a page once mapped and reports it; `download` and `onProgress` must outlive the task.
-    QCoro::Task<void> savePage(QCoro::Task<SyncStore::MappedProducts> mapping, qint64 page,
-                               Download& download, const SyncProgress& onProgress);
+    // Writes a page after the pages given `order` before it, and reports it; `order`, `download` and
+    // `onProgress` must outlive the task.
+    QCoro::Task<void> savePage(SyncStore::MappedProducts products, qint64 page,
+                               DatabaseManager::ChainOrder& order, Download& download,
+                               const SyncProgress& onProgress);
     QCoro::Task<void> periodicRun(std::function<void(const SyncResult&)> onComplete);
 
     BaseService& m_base;

@@ -81,7 +81,8 @@ QCoro::Task<SyncStore::MappedProducts> SyncStore::mapProducts(Products products,
 }
 
 QCoro::Task<SavedProducts> SyncStore::saveProductRows(MappedProducts products,
-                                                      DatabaseManager::Commits commits) {
+                                                      DatabaseManager::Commits commits,
+                                                      DatabaseManager::ChainOrder* order) {
     const std::size_t units = (products->size() + kProductsPerUnit - 1) / kProductsPerUnit;
     if (units == 0) {
         co_return SavedProducts{};
@@ -105,7 +106,7 @@ QCoro::Task<SavedProducts> SyncStore::saveProductRows(MappedProducts products,
                 ++unit.count;
             }
         },
-        commits);
+        commits, order);
     co_await saving;
     releaseOnPoolThread(std::move(products));
     SavedProducts total;

@@ -49,9 +49,11 @@ public:
     static QCoro::Task<MappedProducts> mapProducts(Products products, qint64 company);
     // Writes mapped products, as saveProductListToDatabase does after reading and mapping; with shared
     // commits (a first download), the units' commits are DatabaseManager's to make: see commitSharedUnits().
+    // With an `order`, the units follow those of the pages given it before (DatabaseManager::ChainOrder).
     QCoro::Task<SavedProducts>
     saveProductRows(MappedProducts products,
-                    DatabaseManager::Commits commits = DatabaseManager::Commits::each);
+                    DatabaseManager::Commits commits = DatabaseManager::Commits::each,
+                    DatabaseManager::ChainOrder* order = nullptr);
     // One transaction; each product goes with its alternate units.
     QCoro::Task<void> deleteProductListFromDatabase(std::vector<qint64> ids);
     // One transaction over the JSON-object elements of `records`.

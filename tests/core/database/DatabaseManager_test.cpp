@@ -251,13 +251,61 @@ TEST_F(DatabaseManagerTest, TransactionsInTurnStopAtTheFirstErrorWithThatUnitRol
     awaitTask(db().transactionsInTurn(0, [](Executor&, std::size_t) { FAIL() << "no unit to run"; }));
 }
 
+using Commits = DatabaseManager::Commits;
+
+TEST_F(DatabaseManagerTest, OrderedChainsRunOneAfterTheOtherAndNotAfterAFailure) {
+    std::vector<std::string> ran;
+    const auto chainOf = [&ran](std::string name, std::optional<std::size_t> failAt) {
+        return [&ran, name, failAt](Executor&, std::size_t index) {
+            ran.push_back(name + std::to_string(index));
+            if (failAt == index) {
+                throw ArgumentError(name + " failed");
+            }
+        };
+    };
+    {
+        DatabaseManager::ChainOrder order;
+        // Given while the first is still queued: b waits for all of a, whatever runs between a's units.
+        auto a = db().transactionsInTurn(3, chainOf("a", std::nullopt), Commits::each, &order);
+        auto b = db().transactionsInTurn(2, chainOf("b", std::nullopt), Commits::each, &order);
+        auto between = db().run([&ran](Executor&) { ran.push_back("other"); });
+        awaitTask(std::move(b));
+        awaitTask(std::move(a));
+        awaitTask(std::move(between));
+        std::erase(ran, "other");
+        EXPECT_EQ(ran, (std::vector<std::string>{"a0", "a1", "a2", "b0", "b1"}));
+        // Given after the one before it has ended: it simply runs.
+        ran.clear();
+        awaitTask(db().transactionsInTurn(1, chainOf("c", std::nullopt), Commits::each, &order));
+        EXPECT_EQ(ran, (std::vector<std::string>{"c0"}));
+    }
+    {
+        DatabaseManager::ChainOrder order;
+        ran.clear();
+        auto a = db().transactionsInTurn(3, chainOf("a", 1), Commits::each, &order);
+        auto b = db().transactionsInTurn(2, chainOf("b", std::nullopt), Commits::each, &order);
+        auto c = db().transactionsInTurn(2, chainOf("c", std::nullopt), Commits::each, &order);
+        for (QCoro::Task<void>* chain : {&a, &b, &c}) {
+            try {
+                awaitTask(std::move(*chain));
+                ADD_FAILURE() << "no error";
+            } catch (const ArgumentError& error) {
+                EXPECT_STREQ(error.what(), "a failed"); // the first failure, for every chain after it
+            }
+        }
+        EXPECT_EQ(ran, (std::vector<std::string>{"a0", "a1"}));
+        // A chain given after the failed one has ended does not run either.
+        EXPECT_THROW(awaitTask(db().transactionsInTurn(1, chainOf("d", std::nullopt), Commits::each, &order)),
+                     ArgumentError);
+        EXPECT_EQ(ran.size(), 2u);
+    }
+}
+
 // What another process would see: the rows committed to the file.
 qint64 committedProducts(const QString& path) {
     Executor reader(std::make_unique<SqliteConnection>(path));
     return reader.queryInteger("SELECT count(*) FROM sys_items").value_or(-1);
 }
-
-using Commits = DatabaseManager::Commits;
 
 TEST_F(DatabaseManagerTest, SharedUnitsCommitTogetherBeforeAnythingElseRuns) {
     std::vector<qint64> seenOutside;
