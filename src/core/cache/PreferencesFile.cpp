@@ -9,6 +9,10 @@
 #include <QFile>
 #include <QJsonDocument>
 
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
+
 namespace tavrin {
 
 namespace {
@@ -27,6 +31,39 @@ PreferencesFile::~PreferencesFile() = default;
 
 QString PreferencesFile::path() const {
     return m_directory + QStringLiteral("/preferences.json");
+}
+
+std::optional<PreferencesFile::Stamp> PreferencesFile::stampOfFile() const {
+#ifdef Q_OS_UNIX
+    struct stat info {};
+    if (::stat(QFile::encodeName(path()).constData(), &info) != 0) {
+        return std::nullopt;
+    }
+    const auto nanoseconds = [](const timespec& time) {
+        return qint64(time.tv_sec) * 1'000'000'000 + time.tv_nsec;
+    };
+    return Stamp{qint64(info.st_ino), qint64(info.st_size), nanoseconds(info.st_mtim),
+                 nanoseconds(info.st_ctim)};
+#else
+    return std::nullopt;
+#endif
+}
+
+QJsonObject PreferencesFile::loadUnlessUnchanged() {
+    const auto now = std::chrono::steady_clock::now();
+    const std::optional<Stamp> before = stampOfFile();
+    if (before && m_lastRead && m_lastRead->stamp == *before && now - m_lastRead->at < kReuseFor) {
+        return m_lastRead->values;
+    }
+    QJsonObject values = load();
+    // Kept only when the file did not change while it was read.
+    const std::optional<Stamp> after = stampOfFile();
+    if (before && after == before) {
+        m_lastRead = LastRead{*before, now, values};
+    } else {
+        m_lastRead.reset();
+    }
+    return values;
 }
 
 QJsonObject PreferencesFile::load() {
@@ -62,6 +99,7 @@ QJsonObject PreferencesFile::load() {
 }
 
 std::optional<QString> PreferencesFile::save(const QJsonObject& values) {
+    m_lastRead.reset();
     if (values.isEmpty()) {
         // An empty store is no file: removing needs no free space, so a reset works on a full disk too.
         return removeFileIfPresent(path());

@@ -42,12 +42,12 @@ QJsonObject PreferencesWriter::loadBlocking() {
     {
         QMutexLocker file(&m_fileMutex);
         if (m_queued == 0) {
-            return m_file->load(); // every save asked so far has finished
+            return m_file->loadUnlessUnchanged(); // every save asked so far has finished
         }
     }
     std::promise<QJsonObject> loaded;
     std::future<QJsonObject> values = loaded.get_future();
-    enqueue([file = m_file.get(), &loaded] { loaded.set_value(file->load()); });
+    enqueue([file = m_file.get(), &loaded] { loaded.set_value(file->loadUnlessUnchanged()); });
     return values.get();
 }
 

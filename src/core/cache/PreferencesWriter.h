@@ -24,8 +24,8 @@ public:
 
     QFuture<QJsonObject> load();
     // The same for a thread that may block (never one of this writer's): waits for the saves asked before it,
-    // then reads; with nothing queued it reads at once on the calling thread. (QFuture::result() could run
-    // a queued load ahead of earlier saves.)
+    // then reads (PreferencesFile::loadUnlessUnchanged); with nothing queued it reads at once on the calling
+    // thread. (QFuture::result() could run a queued load ahead of earlier saves.)
     QJsonObject loadBlocking();
     // Completes once this snapshot, or a newer one, has been written: true when it is on disk, false when the
     // write failed (reported on the debug console; the previous file stays as it was).

@@ -55,19 +55,19 @@ std::string_view SqliteStatement::storeUtf8(const QString& text) {
     const std::size_t room = std::size_t(text.size()) * 3;
     constexpr std::size_t kChunkBytes = 4096;
     while (m_currentChunk < m_textChunks.size() &&
-           m_textChunks[m_currentChunk].capacity() - m_textChunks[m_currentChunk].size() < room) {
+           m_textChunks[m_currentChunk].capacity - m_textChunks[m_currentChunk].used < room) {
         ++m_currentChunk;
     }
     if (m_currentChunk == m_textChunks.size()) {
-        m_textChunks.emplace_back().reserve(std::max(kChunkBytes, room));
+        const std::size_t capacity = std::max(kChunkBytes, room);
+        m_textChunks.push_back(TextChunk{std::make_unique_for_overwrite<char[]>(capacity), capacity, 0});
     }
-    std::string& chunk = m_textChunks[m_currentChunk];
-    const std::size_t start = chunk.size();
-    chunk.resize(start + room); // within the capacity: the chunk does not move
+    TextChunk& chunk = m_textChunks[m_currentChunk];
+    char* start = chunk.bytes.get() + chunk.used;
     QStringEncoder encoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
-    const char* end = encoder.appendToBuffer(chunk.data() + start, text);
-    chunk.resize(std::size_t(end - chunk.data()));
-    return std::string_view(chunk).substr(start);
+    const char* end = encoder.appendToBuffer(start, text);
+    chunk.used = std::size_t(end - chunk.bytes.get());
+    return std::string_view(start, std::size_t(end - start));
 }
 
 void SqliteStatement::bindAll(const DbArgs& args) {
@@ -114,8 +114,8 @@ DbValue SqliteStatement::column(int index) const {
 void SqliteStatement::reset() {
     sqlite3_reset(m_stmt);
     sqlite3_clear_bindings(m_stmt);
-    for (std::string& chunk : m_textChunks) {
-        chunk.clear(); // keeps its capacity for the next use
+    for (TextChunk& chunk : m_textChunks) {
+        chunk.used = 0; // the bytes stay for the next use
     }
     m_currentChunk = 0;
 }

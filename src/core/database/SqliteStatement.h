@@ -2,6 +2,7 @@
 
 #include "core/database/DbValue.h"
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,10 +39,17 @@ private:
     // UTF-8 of `text` in the buffer: chunks that never grow once written to, so earlier bindings stay put.
     std::string_view storeUtf8(const QString& text);
 
+    // Raw bytes, so that room for a conversion is not zero-filled first.
+    struct TextChunk {
+        std::unique_ptr<char[]> bytes;
+        std::size_t capacity = 0;
+        std::size_t used = 0;
+    };
+
     sqlite3* m_db;
     sqlite3_stmt* m_stmt = nullptr;
     bool m_inUse = false;
-    std::vector<std::string> m_textChunks;
+    std::vector<TextChunk> m_textChunks;
     std::size_t m_currentChunk = 0;
 };
 

@@ -1,6 +1,7 @@
 #include "AwaitTask.h"
 #include "DebugLineCapture.h"
 #include "core/cache/CacheManager.h"
+#include "core/cache/PreferencesFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -307,6 +308,25 @@ TEST_F(CacheManagerTest, SaveSyncInfoStoresNowInLocalIsoForm) {
     ASSERT_TRUE(store->getLastSyncTime());
     EXPECT_GE(*store->getLastSyncTime(), before);
     EXPECT_LE(*store->getLastSyncTime(), QDateTime::currentDateTime());
+}
+
+// The run's session check reads the file before every unit it writes and reuses the last read while the
+// file is unchanged: a change by another process must still be seen at once, also one of the same size made
+// within the same millisecond.
+TEST(PreferencesFileReuse, EveryChangeByAnotherWriterIsSeenAtOnce) {
+    QTemporaryDir dir;
+    PreferencesFile reader(dir.path(), {QStringLiteral("auth_token")});
+    PreferencesFile otherProcess(dir.path(), {QStringLiteral("auth_token")});
+    const std::vector<QJsonObject> states = {
+        {{"auth_token", "aaaa"}, {"firma_id", 1}}, {{"auth_token", "bbbb"}, {"firma_id", 1}}, // same size
+        {{"auth_token", "bbbb"}, {"firma_id", 2}}, {}, // signed out and reset: no file
+        {{"auth_token", "cccc"}, {"firma_id", 2}},
+    };
+    for (const QJsonObject& state : states) {
+        ASSERT_FALSE(otherProcess.save(state).has_value());
+        EXPECT_EQ(reader.loadUnlessUnchanged(), state) << QJsonDocument(state).toJson().constData();
+        EXPECT_EQ(reader.loadUnlessUnchanged(), state) << "read again unchanged";
+    }
 }
 
 TEST(AppSettingsModel, CopyWithReplacesOnlyGivenFields) {
