@@ -21,7 +21,7 @@ struct SavedProducts {
     std::vector<qint64> validIds; // server ids of the products read whose id is 1 or more
 };
 
-// The synchronization's writes. Records are read on a pool thread and mapped on the database worker, so a
+// The synchronization's writes. Records are read and mapped to rows on pool threads, so a
 // page of products never holds the UI thread, nor the worker's lookups, for its JSON reading. Every unit of
 // writing first passes the run's checkpoint (a stopped run writes nothing more) and is one job of its own on
 // the worker, so a lookup queued behind a run waits for one unit at most, never for the whole run.
