@@ -173,8 +173,8 @@ QCoro::Task<qint64> ChangeProcessor::deleteProducts(SyncSession session, std::ve
         bool objectReply = false;
         const auto* records = SyncSession::recordsOf(reply, &objectReply);
         if (records != nullptr && !records->empty()) {
-            seen.addNewPage(*records, page);
             const std::vector<qint64> ids = SeenProductIds::idsOf(*records);
+            seen.addNewPage(ids, page);
             if (!ids.empty()) {
                 auto deleting = m_store.deleteProductListFromDatabase(ids);
                 co_await deleting;

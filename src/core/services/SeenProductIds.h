@@ -17,7 +17,6 @@ public:
 
     // Adds a page's ids; false when one of them came on an earlier page.
     bool addPage(std::vector<qint64> ids);
-    bool addPage(const nlohmann::ordered_json& records) { return addPage(idsOf(records)); }
     // As addPage, but a repeated record throws the SyncError that ends the run (`page` counts from 0).
     void addNewPage(std::vector<qint64> ids, qint64 page);
     void addNewPage(const nlohmann::ordered_json& records, qint64 page) { addNewPage(idsOf(records), page); }
