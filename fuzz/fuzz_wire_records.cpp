@@ -1,9 +1,12 @@
 // libFuzzer target over every wire-record reader. The first byte picks the reader, the rest is parsed as
 // JSON. A record that reads must survive its own writer: re-reading the written JSON gives an equal record
 // with the same hash, and writing that again gives the same JSON. A record read from the parse events
-// alone (WireEventReader) must be one that WireCodec reads too, and equal to it.
+// alone (WireEventReader) must be one that WireCodec reads too, and equal to it. Whatever the input, a text
+// the event scanner reads must be one nlohmann's parser reads, with the same events.
 
+#include "JsonEventLog.h"
 #include "core/models/FirmalarModel.h"
+#include "core/models/JsonEventScanner.h"
 #include "core/models/LoginResponseModel.h"
 #include "core/models/PreLoginResponseModel.h"
 #include "core/models/ProductAltBirimModel.h"
@@ -66,6 +69,22 @@ template <typename Record> void checkRoundTrip(const Json& input, std::string_vi
     (void)written.dump(); // the writer's output must serialise (valid UTF-8)
 }
 
+void checkEvents(std::string_view text) {
+    tavrin::test::JsonEventLog scanned;
+    if (!tavrin::JsonEventScanner::scan(text, scanned)) {
+        return;
+    }
+    tavrin::test::JsonEventLog parsed;
+    if (!Json::sax_parse(text.begin(), text.end(), &parsed)) {
+        std::fprintf(stderr, "the event scanner read a text the parser refuses\n");
+        std::abort();
+    }
+    if (scanned.events != parsed.events) {
+        std::fprintf(stderr, "the event scanner gave other events\n");
+        std::abort();
+    }
+}
+
 using Check = void (*)(const Json&, std::string_view);
 
 // Seeds in fuzz/corpus start with 'a' + the index below.
@@ -87,11 +106,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size == 0) {
         return 0;
     }
+    const std::string_view text(reinterpret_cast<const char*>(data + 1), size - 1);
+    checkEvents(text);
     const Json input = Json::parse(data + 1, data + size, nullptr, false);
     if (input.is_discarded()) {
         return 0;
     }
     const auto which = static_cast<std::uint8_t>(data[0] - 'a') % std::size(kChecks);
-    kChecks[which](input, std::string_view(reinterpret_cast<const char*>(data + 1), size - 1));
+    kChecks[which](input, text);
     return 0;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/models/JsonEventScanner.h"
 #include "core/models/WireField.h"
 
 #include <QString>
@@ -14,7 +15,7 @@
 
 namespace tavrin {
 
-// Reads wire records straight from a stream of JSON events (a SAX parse), without building the JSON tree
+// Reads wire records straight from a stream of JSON events (JsonEventScanner), without building the JSON tree
 // first, so a large page of records is read in one pass. It only accepts values that WireCodec::read reads
 // without a doubt, with the same result: absent keys stay null, unknown keys are skipped, a repeated key's
 // last value counts. Anything else (a value of another kind, a number with a fraction, a list element that
@@ -168,7 +169,7 @@ template <typename Record> std::optional<Record> WireEventReader::readText(std::
         bool end_array() { return reader.endArray(); }
         bool parse_error(std::size_t, const std::string&, const Json::exception&) { return false; }
     } events;
-    if (!Json::sax_parse(text.begin(), text.end(), &events) || !events.begun || !events.reader.done()) {
+    if (!JsonEventScanner::scan(text, events) || !events.begun || !events.reader.done()) {
         return std::nullopt;
     }
     return std::move(events.record);

@@ -1,5 +1,6 @@
 #include "core/services/ProductPageReader.h"
 
+#include "core/models/JsonEventScanner.h"
 #include "core/models/WireEventReader.h"
 #include "core/services/SeenProductIds.h"
 
@@ -168,7 +169,8 @@ private:
 ReplyBody::Decoded ProductPageReader::read(const QByteArray& body) {
     m_records.reset();
     PageEvents events;
-    if (Json::sax_parse(body.constData(), body.constData() + body.size(), &events)) {
+    if (JsonEventScanner::scan(std::string_view(body.constData(), static_cast<std::size_t>(body.size())),
+                               events)) {
         ReplyBody::Decoded decoded;
         decoded.value = std::move(events.body);
         if (events.products) {

@@ -10,7 +10,7 @@ set(TAVRIN_FUZZ_DIR ${CMAKE_BINARY_DIR}/fuzz)
 set(TAVRIN_FUZZ_BINARY ${CMAKE_BINARY_DIR}/bin/fuzz_wire_records)
 set(TAVRIN_FUZZ_FLAGS -std=c++20 -g -O1 -fPIC -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all)
 set(TAVRIN_FUZZ_SOURCES ${CMAKE_SOURCE_DIR}/fuzz/fuzz_wire_records.cpp)
-foreach(unit WireFormatError WireCodec WireEventReader SubeModel FirmalarModel PreLoginResponseModel LoginResponseModel
+foreach(unit WireFormatError WireCodec WireEventReader JsonEventScanner SubeModel FirmalarModel PreLoginResponseModel LoginResponseModel
              ProductDocumentModel ProductAltBirimModel ProductRecordsModel SyncRecordsModel
              SynchronizationResponseModel)
     list(APPEND TAVRIN_FUZZ_SOURCES ${CMAKE_SOURCE_DIR}/src/core/models/${unit}.cpp)
@@ -22,7 +22,7 @@ foreach(source ${TAVRIN_FUZZ_SOURCES})
     get_filename_component(stem ${source} NAME_WE)
     set(object ${TAVRIN_FUZZ_DIR}/${stem}.o)
     add_custom_command(OUTPUT ${object}
-        COMMAND ${TAVRIN_CLANGXX} ${TAVRIN_FUZZ_FLAGS} -I${CMAKE_SOURCE_DIR}/src
+        COMMAND ${TAVRIN_CLANGXX} ${TAVRIN_FUZZ_FLAGS} -I${CMAKE_SOURCE_DIR}/src -I${CMAKE_SOURCE_DIR}/tests/support
                 "-I$<JOIN:${TAVRIN_FUZZ_QT_INCLUDES},;-I>" -MD -MF ${object}.d -c ${source} -o ${object}
         DEPENDS ${source}
         DEPFILE ${object}.d
