@@ -13,12 +13,16 @@ namespace {
 using Json = nlohmann::ordered_json;
 
 // The parse events of a page body: the elements of the top-level "records" list go to WireEventReader, one
-// product at a time; everything else is built into a JSON tree. An event it does not take (see
-// ProductPageReader) stops the parse.
+// product at a time, and each product to its rows when its record ends; everything else is built into a
+// JSON tree. An event it does not take (see ProductPageReader) stops the parse.
 class PageEvents {
 public:
+    PageEvents(qint64 company, const QString& editedAt)
+        : m_company(company)
+        , m_editedAt(editedAt) {}
+
     Json body;
-    std::optional<std::vector<ProductRecordsModel>> products;
+    std::optional<ProductPageRecords> records; // once the top-level "records" list began
 
     bool null() { return reading() ? m_reader.null() : place(nullptr); }
     bool boolean(bool value) { return reading() ? m_reader.boolean() : place(value); }
@@ -42,7 +46,8 @@ public:
             return m_reader.startObject();
         }
         if (inRecords()) {
-            m_reader.begin(products->emplace_back());
+            m_product = ProductRecordsModel();
+            m_reader.begin(m_product);
             m_reading = true;
             return true;
         }
@@ -71,6 +76,9 @@ public:
                 return false;
             }
             m_reading = !m_reader.done();
+            if (!m_reading) {
+                addProduct();
+            }
             return true;
         }
         m_open.pop_back();
@@ -86,7 +94,8 @@ public:
         }
         if (m_recordsNext) {
             m_recordsNext = false;
-            products.emplace();
+            records.emplace();
+            records->rows = std::make_shared<std::vector<ProductRows>>();
             m_inRecords = true;
             return true;
         }
@@ -110,6 +119,14 @@ public:
 
 private:
     bool reading() const { return m_reading; }
+
+    void addProduct() {
+        ++records->size;
+        if (m_product.id()) {
+            records->ids.push_back(*m_product.id());
+        }
+        ProductRowMapper::addRowsOf(*records->rows, m_product, m_company, m_editedAt);
+    }
     bool inRecords() const { return m_inRecords && !m_reading; }
 
     // Where the next value of the tree goes; none for the top level, or inside the records list, where
@@ -154,9 +171,12 @@ private:
         return true;
     }
 
+    qint64 m_company;
+    const QString& m_editedAt;
     WireEventReader m_reader;
-    std::vector<Json*> m_open; // the objects and arrays of the tree not yet closed
-    std::string m_key;         // the key of the next value in an object of the tree
+    ProductRecordsModel m_product; // the record being read
+    std::vector<Json*> m_open;     // the objects and arrays of the tree not yet closed
+    std::string m_key;             // the key of the next value in an object of the tree
     int m_depth = 0;
     bool m_sawRecords = false;
     bool m_recordsNext = false; // the value of the top-level "records" comes next
@@ -168,23 +188,12 @@ private:
 
 ReplyBody::Decoded ProductPageReader::read(const QByteArray& body) {
     m_records.reset();
-    PageEvents events;
+    PageEvents events(m_company, m_editedAt);
     if (JsonEventScanner::scan(std::string_view(body.constData(), static_cast<std::size_t>(body.size())),
                                events)) {
         ReplyBody::Decoded decoded;
         decoded.value = std::move(events.body);
-        if (events.products) {
-            ProductPageRecords page;
-            page.size = events.products->size();
-            for (const ProductRecordsModel& product : *events.products) {
-                if (product.id()) {
-                    page.ids.push_back(*product.id());
-                }
-            }
-            page.products =
-                std::make_shared<const std::vector<ProductRecordsModel>>(std::move(*events.products));
-            m_records = std::move(page);
-        }
+        m_records = std::move(events.records);
         return decoded;
     }
     // The ordinary way, which decides and words what the events did not take.
@@ -200,8 +209,12 @@ ReplyBody::Decoded ProductPageReader::read(const QByteArray& body) {
     page.size = records->size();
     page.ids = SeenProductIds::idsOf(*records);
     try {
-        page.products = std::make_shared<const std::vector<ProductRecordsModel>>(productsOf(*records));
+        page.rows = std::make_shared<std::vector<ProductRows>>();
+        for (const ProductRecordsModel& product : productsOf(*records)) {
+            ProductRowMapper::addRowsOf(*page.rows, product, m_company, m_editedAt);
+        }
     } catch (...) {
+        page.rows.reset();
         page.unreadable = std::current_exception();
     }
     decoded.value->erase(records);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/models/ProductRecordsModel.h"
+#include "core/services/ProductRowMapper.h"
 #include "core/services/ReplyBody.h"
 
 #include <QByteArray>
@@ -15,18 +16,25 @@ namespace tavrin {
 struct ProductPageRecords {
     std::size_t size = 0;    // elements, of whatever kind
     std::vector<qint64> ids; // as SeenProductIds::idsOf reads them
-    // The JSON-object elements read as products; none when one could not be read.
-    std::shared_ptr<const std::vector<ProductRecordsModel>> products;
+    // The rows of the JSON-object elements with an "id", read as products and mapped with
+    // ProductRowMapper::rowsOf; none when an element could not be read.
+    std::shared_ptr<std::vector<ProductRows>> rows;
     std::exception_ptr unreadable; // the WireFormatError of the element that could not be read
 };
 
-// Reads the body of a product page, as BaseService's body reader on a pool thread: the records straight
-// into products while the body is parsed, with no JSON tree of the page in between; the rest of the body
+// Reads the body of a product page, as BaseService's body reader on a pool thread: each record straight into
+// a product while the body is scanned, and that product into its rows as soon as its record ends (while its
+// texts are fresh in this thread's cache), with no JSON tree of the page in between; the rest of the body
 // (status, message) becomes the reply's data as usual. A body it cannot read that way (not an object, a
 // list element that is no object, a value only WireCodec can decide on, a repeated "records", nesting too
 // deep) is read again with ReplyBody::read and WireCodec, so outcomes and error texts stay theirs.
 class ProductPageReader {
 public:
+    // The rows get `company` and `editedAt` as ProductRowMapper::rowsOf gives them.
+    ProductPageReader(qint64 company, QString editedAt)
+        : m_company(company)
+        , m_editedAt(std::move(editedAt)) {}
+
     ReplyBody::Decoded read(const QByteArray& body);
     // The page's "records", when the body was an object with a list under that key.
     std::optional<ProductPageRecords> takeRecords() { return std::move(m_records); }
@@ -35,6 +43,8 @@ public:
     static std::vector<ProductRecordsModel> productsOf(const nlohmann::ordered_json& records);
 
 private:
+    qint64 m_company;
+    QString m_editedAt;
     std::optional<ProductPageRecords> m_records;
 };
 

@@ -40,6 +40,13 @@ ProductRows ProductRowMapper::rowsOf(const ProductRecordsModel& product, qint64 
     return rows;
 }
 
+void ProductRowMapper::addRowsOf(std::vector<ProductRows>& rows, const ProductRecordsModel& product,
+                                 qint64 company, const QString& editedAt) {
+    if (product.id()) {
+        rows.push_back(rowsOf(product, company, editedAt));
+    }
+}
+
 Row ProductRowMapper::productRow(const ProductRecordsModel& product, qint64 company,
                                  const QDateTime& writtenAt) {
     return productRow(product, company, editDatetime(writtenAt));

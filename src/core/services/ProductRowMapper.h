@@ -24,6 +24,9 @@ class ProductRowMapper {
 public:
     // The record must carry an "id"; units without an integer-text "id" are left out.
     static ProductRows rowsOf(const ProductRecordsModel& product, qint64 company, const QString& editedAt);
+    // Adds the product's rows to `rows`, unless it has no "id" (such a record is not stored).
+    static void addRowsOf(std::vector<ProductRows>& rows, const ProductRecordsModel& product, qint64 company,
+                          const QString& editedAt);
     // The record must carry an "id". firmaid falls back to `company`; edit_datetime is `writtenAt`.
     static Row productRow(const ProductRecordsModel& product, qint64 company, const QDateTime& writtenAt);
     // The same with edit_datetime already written as editDatetime() writes it (a page's products share it).

@@ -4,11 +4,13 @@
 #include "core/database/DatabaseManager.h"
 #include "core/services/BaseService.h"
 #include "core/services/ChangeProcessor.h"
+#include "core/services/ProductRowMapper.h"
 #include "core/services/SeenProductIds.h"
 #include "core/services/SyncError.h"
 #include "core/services/SyncStopped.h"
 #include "core/services/SyncStore.h"
 
+#include <QDateTime>
 #include <QDebug>
 #include <algorithm>
 #include <deque>
@@ -201,11 +203,11 @@ QCoro::Task<SyncService::Download> SyncService::downloadAllProductsInitial(SyncS
                                                                            SyncProgress onProgress) {
     Download download;
     SeenProductIds seen;
-    // Pages overlap: a page's products are read on a pool thread while its body is parsed, the next page is
-    // requested as soon as this one has arrived full, and this one is written while the next travels. The
-    // pages queue on the database worker in order, each going on from the one before without waiting for
-    // this thread; a page is written only once the page before it is, so a failure still ends the run
-    // before any later page is written.
+    // Pages overlap: a page's products are read and mapped to rows on a pool thread while its body is
+    // scanned, the next page is requested as soon as this one has arrived full, and this one is written
+    // while the next travels. The pages queue on the database worker in order, each going on from the one
+    // before without waiting for this thread; a page is written only once the page before it is, so a failure
+    // still ends the run before any later page is written.
     DatabaseManager::ChainOrder order;
     std::deque<QCoro::Task<void>> writing; // pages given to the worker, oldest first
     std::exception_ptr failure;
@@ -236,9 +238,7 @@ QCoro::Task<SyncService::Download> SyncService::downloadAllProductsInitial(SyncS
             if (records.unreadable) {
                 std::rethrow_exception(records.unreadable); // nothing of this page is written
             }
-            auto mapping = SyncStore::mapProducts(std::move(records.products), session.company);
-            SyncStore::MappedProducts rows = co_await mapping;
-            writing.push_back(savePage(std::move(rows), page, order, download, onProgress));
+            writing.push_back(savePage(std::move(records.rows), page, order, download, onProgress));
             // At most the page being written and this one are queued.
             while (writing.size() > 1) {
                 QCoro::Task<void> written = std::move(writing.front());
@@ -287,8 +287,9 @@ QCoro::Task<void> SyncService::savePage(SyncStore::MappedProducts products, qint
 }
 
 QCoro::Task<SyncService::ProductPage> SyncService::requestProductPage(SyncSession session, qint64 page) {
-    // The page is read into products while its body is parsed, on the pool thread that decodes it.
-    auto reader = std::make_shared<ProductPageReader>();
+    // The page is read into rows while its body is scanned, on the pool thread that decodes it.
+    auto reader = std::make_shared<ProductPageReader>(
+        session.company, ProductRowMapper::editDatetime(QDateTime::currentDateTime()));
     auto listing = m_base.post(QStringLiteral("op-Product/listProduct"),
                                session.listBody(QStringLiteral("update"), page, kProductPageSize), true,
                                [reader](const QByteArray& body) { return reader->read(body); });

@@ -70,9 +70,7 @@ QCoro::Task<SyncStore::MappedProducts> SyncStore::mapProducts(Products products,
         auto mapped = std::make_shared<std::vector<ProductRows>>();
         mapped->reserve(products->size());
         for (const ProductRecordsModel& product : *products) {
-            if (product.id()) {
-                mapped->push_back(ProductRowMapper::rowsOf(product, company, editedAt));
-            }
+            ProductRowMapper::addRowsOf(*mapped, product, company, editedAt);
         }
         products.reset(); // freed here, not on the calling thread
         return mapped;

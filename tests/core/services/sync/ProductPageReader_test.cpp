@@ -1,6 +1,7 @@
 // The first download reads a product page straight from the parse events. Whatever the body, the outcome
-// must be the one of the ordinary reading: the JSON tree, its "records" read with WireCodec, the ids as the
-// repeat check reads them, the same error text for an unreadable record, the same refusal of deep nesting.
+// must be the one of the ordinary reading: the JSON tree, its "records" read with WireCodec and mapped to
+// rows, the ids as the repeat check reads them, the same error text for an unreadable record, the same
+// refusal of deep nesting.
 
 #include "core/models/WireFormatError.h"
 #include "core/services/ProductPageReader.h"
@@ -21,8 +22,8 @@ struct PageOutcome {
     bool hasRecords = false;
     std::size_t size = 0;
     std::vector<qint64> ids;
-    std::vector<Json> products; // written back, to compare and to show
-    std::string error;          // of an unreadable record
+    std::vector<Row> rows; // every product's row, then its units' rows
+    std::string error;     // of an unreadable record
 
     bool operator==(const PageOutcome&) const = default;
 };
@@ -30,12 +31,16 @@ struct PageOutcome {
 void PrintTo(const PageOutcome& o, std::ostream* out) {
     *out << "tooDeep=" << o.tooDeep << " data=" << (o.data ? o.data->dump() : "none")
          << " records=" << o.hasRecords << " size=" << o.size << " ids=" << o.ids.size()
-         << " products=" << o.products.size() << " error=" << o.error;
+         << " rows=" << o.rows.size() << " error=" << o.error;
 }
 
-void keepProducts(PageOutcome& outcome, const std::vector<ProductRecordsModel>& products) {
-    for (const ProductRecordsModel& product : products) {
-        outcome.products.push_back(product.toJson());
+constexpr qint64 kCompany = 7;
+const QString kEditedAt = QStringLiteral("2026-12-16T10:00:00.000");
+
+void keepRows(PageOutcome& outcome, const std::vector<ProductRows>& products) {
+    for (const ProductRows& product : products) {
+        outcome.rows.push_back(product.item);
+        outcome.rows.insert(outcome.rows.end(), product.units.begin(), product.units.end());
     }
 }
 
@@ -51,7 +56,11 @@ PageOutcome ordinary(const QByteArray& body) {
             outcome.size = records->size();
             outcome.ids = SeenProductIds::idsOf(*records);
             try {
-                keepProducts(outcome, ProductPageReader::productsOf(*records));
+                std::vector<ProductRows> rows;
+                for (const ProductRecordsModel& product : ProductPageReader::productsOf(*records)) {
+                    ProductRowMapper::addRowsOf(rows, product, kCompany, kEditedAt);
+                }
+                keepRows(outcome, rows);
             } catch (const WireFormatError& error) {
                 outcome.error = error.what();
             }
@@ -64,7 +73,7 @@ PageOutcome ordinary(const QByteArray& body) {
 
 PageOutcome throughReader(const QByteArray& body) {
     PageOutcome outcome;
-    ProductPageReader reader;
+    ProductPageReader reader(kCompany, kEditedAt);
     const ReplyBody::Decoded decoded = reader.read(body);
     outcome.tooDeep = decoded.tooDeep;
     outcome.data = decoded.value;
@@ -79,7 +88,7 @@ PageOutcome throughReader(const QByteArray& body) {
                 outcome.error = error.what();
             }
         } else {
-            keepProducts(outcome, *records->products);
+            keepRows(outcome, *records->rows);
         }
     }
     return outcome;
@@ -134,7 +143,7 @@ TEST(ProductPageReader, ReadsEveryBodyAsTheOrdinaryReadingDoes) {
     const PageOutcome page = throughReader(bodies.front().second);
     EXPECT_EQ(page.size, 3u);
     EXPECT_EQ(page.ids, (std::vector<qint64>{1, 2}));
-    EXPECT_EQ(page.products.size(), 3u);
+    EXPECT_EQ(page.rows.size(), 3u); // two products with an id, one of them with a unit
     EXPECT_EQ(page.data->dump(), R"({"status":"success","message":""})");
 }
 
