@@ -239,8 +239,7 @@ QCoro::Task<SyncService::Download> SyncService::downloadAllProductsInitial(SyncS
                 std::rethrow_exception(records.unreadable); // nothing of this page is written
             }
             writing.push_back(savePage(std::move(records.rows), page, order, download, onProgress));
-            // At most the page being written and this one are queued.
-            while (writing.size() > 1) {
+            while (writing.size() >= kPagesQueued) {
                 QCoro::Task<void> written = std::move(writing.front());
                 writing.pop_front();
                 co_await written;

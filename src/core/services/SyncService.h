@@ -30,6 +30,9 @@ class SyncService {
 public:
     static constexpr std::chrono::seconds kPeriod{120};
     static constexpr qint64 kProductPageSize = 200;
+    // Pages of a first download given to the database worker and not yet written, at most: a few, so the
+    // worker keeps work while the pages' reading on the other core comes unevenly (about 1 MB of rows each).
+    static constexpr std::size_t kPagesQueued = 4;
     static constexpr qint64 kParameterPageSize = 500;
 
     static SyncService& instance();
