@@ -3,6 +3,8 @@
 // Writes down the parse events a JSON text gives, to compare the event scanner with nlohmann's parser (tests
 // and the fuzzer).
 
+#include <algorithm>
+#include <clocale>
 #include <cstddef>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -28,7 +30,10 @@ struct JsonEventLog {
         return add("uint " + std::to_string(value));
     }
     bool number_float(nlohmann::ordered_json::number_float_t value, const std::string& text) {
-        return add("float " + nlohmann::ordered_json(value).dump() + " " + text);
+        // nlohmann writes the locale's decimal point into the text, the scanner keeps the '.' as written.
+        std::string written = text;
+        std::replace(written.begin(), written.end(), *std::localeconv()->decimal_point, '.');
+        return add("float " + nlohmann::ordered_json(value).dump() + " " + written);
     }
     bool string(std::string& value) { return add("string " + value); }
     bool binary(nlohmann::ordered_json::binary_t&) { return add("binary"); }

@@ -207,7 +207,7 @@ bool JsonEventScanner::scanNumber(Number& kind) {
         fraction = true;
     }
     if (fraction) {
-        // Only a value that converts exactly and stays finite; the ordinary parse decides on the rest.
+        // Only a number that converts whole, within a double's range; the ordinary parse decides on the rest.
         const auto [end, error] = std::from_chars(start, m_at, m_floating);
         if (error != std::errc() || end != m_at || !std::isfinite(m_floating)) {
             return false;

@@ -12,12 +12,14 @@ namespace tavrin {
 // boolean, number_integer, number_unsigned, number_float, string, key, start_object, end_object,
 // start_array, end_array), several times faster than that parser, for the product pages of a first
 // download. When it returns true the handler has had exactly the events that nlohmann::json::sax_parse
-// gives for the text, and that parse succeeds. It returns false when the handler refuses an event, when
-// the text is no JSON, and also for the few things it leaves to nlohmann (a byte-order mark, a NUL byte
+// gives for the text, and that parse succeeds; one difference: number_float's text is the number as
+// written, where nlohmann puts the C library locale's decimal point in place of the '.' (a comma under a
+// Turkish locale; no handler of ours reads that text). It returns false when the handler refuses an event,
+// when the text is no JSON, and also for the few things it leaves to nlohmann (a byte-order mark, a NUL byte
 // after the value, which nlohmann takes for the end, an integer beyond 64 bits, a number with a fraction or
-// exponent that does not convert as a finite double in range):
-// the caller then parses the text the ordinary way, which decides and words the outcome. It keeps its own
-// stack, so deep nesting cannot exhaust the thread's; limiting depth is the handler's job.
+// exponent out of a double's range): the caller then parses the text the ordinary way, which decides and
+// words the outcome. It keeps its own stack, so deep nesting cannot exhaust the thread's; limiting depth is
+// the handler's job.
 class JsonEventScanner {
 public:
     template <typename Handler> static bool scan(std::string_view text, Handler& handler) {
@@ -53,7 +55,7 @@ private:
 
     const char* m_at;
     const char* m_end;
-    std::string m_text; // the last string or key, or the last number with a fraction as written
+    std::string m_text; // the last string or key, or the last number with a fraction or exponent as written
     std::uint64_t m_unsigned = 0;
     std::int64_t m_negative = 0;
     double m_floating = 0;

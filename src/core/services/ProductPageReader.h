@@ -19,7 +19,9 @@ struct ProductPageRecords {
     // The rows of the JSON-object elements with an "id", read as products and mapped with
     // ProductRowMapper::rowsOf; none when an element could not be read.
     std::shared_ptr<std::vector<ProductRows>> rows;
-    std::exception_ptr unreadable; // the WireFormatError of the element that could not be read
+    // What reading or mapping an element threw on the ordinary way: the WireFormatError of an unreadable
+    // one. (On the scan an exception leaves read() itself.)
+    std::exception_ptr unreadable;
 };
 
 // Reads the body of a product page, as BaseService's body reader on a pool thread: each record straight into
