@@ -154,7 +154,6 @@ template <typename Record> std::optional<Record> WireEventReader::readText(std::
         bool number_unsigned(Json::number_unsigned_t value) { return begun && reader.unsignedInteger(value); }
         bool number_float(Json::number_float_t, const std::string&) { return begun && reader.floating(); }
         bool string(std::string& value) { return begun && reader.string(value); }
-        bool binary(Json::binary_t&) { return false; }
         bool start_object(std::size_t) {
             if (!begun) {
                 begun = true;
@@ -167,7 +166,6 @@ template <typename Record> std::optional<Record> WireEventReader::readText(std::
         bool end_object() { return reader.endObject(); }
         bool start_array(std::size_t) { return begun && reader.startArray(); }
         bool end_array() { return reader.endArray(); }
-        bool parse_error(std::size_t, const std::string&, const Json::exception&) { return false; }
     } events;
     if (!JsonEventScanner::scan(text, events) || !events.begun || !events.reader.done()) {
         return std::nullopt;

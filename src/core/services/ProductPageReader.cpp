@@ -36,7 +36,6 @@ public:
         return reading() ? m_reader.floating() : place(value);
     }
     bool string(std::string& value) { return reading() ? m_reader.string(value) : place(std::move(value)); }
-    bool binary(Json::binary_t&) { return false; } // never in JSON text
 
     bool start_object(std::size_t) {
         if (++m_depth > ReplyBody::kMaxDepth) {
@@ -114,8 +113,6 @@ public:
         m_open.pop_back();
         return true;
     }
-
-    bool parse_error(std::size_t, const std::string&, const Json::exception&) { return false; }
 
 private:
     bool reading() const { return m_reading; }

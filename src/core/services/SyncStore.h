@@ -44,9 +44,6 @@ public:
     // Every JSON-object element read as a product, on a pool thread; WireFormatError (with its text) for an
     // unreadable one.
     static QCoro::Task<Products> readProducts(Records records);
-    // The products with an id mapped to rows on a pool thread, where the products are also freed; their
-    // edit_datetime is the time of the mapping.
-    static QCoro::Task<MappedProducts> mapProducts(Products products, qint64 company);
     // Writes mapped products, as saveProductListToDatabase does after reading and mapping; with shared
     // commits (a first download), the units' commits are DatabaseManager's to make: see commitSharedUnits().
     // With an `order`, the units follow those of the pages given it before (DatabaseManager::ChainOrder).
@@ -64,6 +61,10 @@ public:
     QCoro::Task<void> markAsUsed(std::vector<qint64> changeIds);
 
 private:
+    // The products with an id mapped to rows on a pool thread, where the products are also freed; their
+    // edit_datetime is the time of the mapping.
+    static QCoro::Task<MappedProducts> mapProducts(Products products, qint64 company);
+
     DatabaseManager& m_database;
     SyncRunGuard& m_guard;
 };
