@@ -147,6 +147,8 @@ TEST_F(DamagedDatabase, AWriterWaitsForAnotherConnectionsLockInsteadOfFailing) {
     writeProducts(1);
     sqlite3* other = nullptr;
     ASSERT_EQ(sqlite3_open(dbPath().toUtf8().constData(), &other), SQLITE_OK);
+    // The barcode index's background connection of the closed manager may still write for a moment.
+    sqlite3_busy_timeout(other, 10000);
     ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
     QTimer::singleShot(300, [other] { sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr); });
 
