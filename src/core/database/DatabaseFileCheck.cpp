@@ -61,6 +61,13 @@ const std::vector<QStringList>& expectedSignatures() {
     return signatures;
 }
 
+// A read of the file that failed: the job ends with it, the file is left alone.
+[[noreturn]] void throwIoError(int code, const char* what, const QString& path) {
+    throw DatabaseError(std::string(sqlite3_errstr(code)) + " (code " + std::to_string(code) + ", " + what +
+                            "): " + path.toStdString(),
+                        code);
+}
+
 } // namespace
 
 bool isDamageCode(int sqliteCode) {
@@ -68,17 +75,48 @@ bool isDamageCode(int sqliteCode) {
     return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
 }
 
-bool looksTruncated(const QString& path) {
-    QFile file(path);
-    if (!file.exists() || file.size() == 0) {
-        return false;
+QString failureReason(int sqliteCode) {
+    switch (sqliteCode & 0xff) {
+    case SQLITE_FULL:
+        return QStringLiteral("disk dolu");
+    case SQLITE_IOERR:
+        return QStringLiteral("disk okuma/yazma hatası");
+    case SQLITE_CANTOPEN:
+        return QStringLiteral("dosya açılamadı");
+    case SQLITE_NOMEM:
+        return QStringLiteral("bellek yetersiz");
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return QStringLiteral("veritabanı başka bir işlem tarafından kullanılıyor");
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+        return QStringLiteral("dosyaya yazma izni yok");
+    default:
+        return {};
     }
-    if (!file.open(QIODevice::ReadOnly)) {
-        return false; // opening will report what is wrong
+}
+
+bool looksTruncated(SqliteConnection& connection) {
+    sqlite3_file* file = nullptr;
+    if (sqlite3_file_control(connection.handle(), "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK ||
+        file == nullptr || file->pMethods == nullptr) {
+        return false; // not open: nothing to judge
     }
-    const QByteArray header = file.read(kHeaderSize);
-    if (header.size() < kHeaderSize) {
-        return true;
+    sqlite3_int64 size = 0;
+    int rc = file->pMethods->xFileSize(file, &size);
+    if (rc != SQLITE_OK) {
+        throwIoError(rc, "size", connection.path());
+    }
+    if (size == 0) {
+        return false; // created empty
+    }
+    QByteArray header(kHeaderSize, '\0');
+    rc = file->pMethods->xRead(file, header.data(), int(kHeaderSize), 0);
+    if (rc == SQLITE_IOERR_SHORT_READ) {
+        return true; // fewer bytes than a header
+    }
+    if (rc != SQLITE_OK) {
+        throwIoError(rc, "header", connection.path());
     }
     // Page size 1 stands for 65536; the in-header page count is valid only when the "version valid for"
     // number equals the change counter (SQLite keeps both since 3.7.0).
@@ -90,10 +128,10 @@ bool looksTruncated(const QString& path) {
     if (validFor != changeCounter || pageSize < 512) {
         return false; // not a header we can judge: SQLite's own checks decide
     }
-    if (QFileInfo(path + QStringLiteral("-wal")).size() > 0) {
+    if (QFileInfo(connection.path() + QStringLiteral("-wal")).size() > 0) {
         return false; // the log may hold the missing pages
     }
-    return file.size() < qint64(pageCount) * pageSize;
+    return size < qint64(pageCount) * pageSize;
 }
 
 void verifySchema(Executor& executor) {

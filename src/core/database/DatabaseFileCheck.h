@@ -8,13 +8,22 @@
 namespace tavrin {
 
 class Executor;
+class SqliteConnection;
 
-// True for SQLite result codes that mean the file itself is unusable (not a database, corrupt pages).
+// True for SQLite result codes that mean the file itself is unusable (not a database, corrupt pages). Every
+// other failure (I/O errors, a full disk, a file that cannot be opened, no memory, a lock held elsewhere)
+// passes: it ends the job that met it and leaves the file where it is.
 bool isDamageCode(int sqliteCode);
 
+// What a failure that is not damage means, in Turkish, for the operator ("disk dolu"); empty when SQLite's
+// own message says it better.
+QString failureReason(int sqliteCode);
+
 // True when the file's header promises more pages than the file holds and no write-ahead log could hold
-// them: the file was cut short. A missing or empty file is not damaged (it is created).
-bool looksTruncated(const QString& path);
+// them: the file was cut short. An empty file is not damaged (it is created). Reads through the
+// connection's own file, so a read that fails raises DatabaseError with its I/O code instead of passing for
+// a short file.
+bool looksTruncated(SqliteConnection& connection);
 
 // Throws DatabaseError with SQLITE_CORRUPT when the four tables are missing or their columns differ from
 // the schema this program creates.

@@ -1,5 +1,6 @@
 #include "core/database/SqliteConnection.h"
 
+#include "core/database/CheckedReadVfs.h"
 #include "core/database/DatabaseError.h"
 
 #include <sqlite3.h>
@@ -22,6 +23,7 @@ void SqliteConnection::ensureLibraryLoaded() {
         return true;
     }();
     (void)configured;
+    CheckedReadVfs::registerOnce();
     int rc = sqlite3_initialize();
     if (rc != SQLITE_OK) {
         throwSqliteError(nullptr, rc);
@@ -38,7 +40,8 @@ SqliteConnection::SqliteConnection(const QString& path, Open open)
     : m_path(path) {
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX |
                       (open == Open::createIfMissing ? SQLITE_OPEN_CREATE : 0);
-    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &m_db, flags, nullptr);
+    CheckedReadVfs::registerOnce();
+    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &m_db, flags, CheckedReadVfs::kName);
     if (rc != SQLITE_OK) {
         const std::string message = m_db != nullptr ? sqlite3_errmsg(m_db) : sqlite3_errstr(rc);
         sqlite3_close(m_db);
