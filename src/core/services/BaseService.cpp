@@ -187,8 +187,11 @@ QCoro::Task<RawResponse> BaseService::post(QString path, nlohmann::ordered_json 
         return reader ? reader(payload) : ReplyBody::read(payload);
     });
     ReplyBody::Decoded read = co_await decoding;
-    if (read.tooDeep && complete) {
-        const QString message = QStringLiteral("Sunucu yanıtı okunamadı: iç içe yapı çok derin.");
+    if ((read.tooDeep || read.tooManyValues) && complete) {
+        const QString message =
+            read.tooDeep ? QStringLiteral("Sunucu yanıtı okunamadı: iç içe yapı çok derin.")
+                         : QStringLiteral("Sunucu yanıtı okunamadı: çok fazla değer içeriyor (en fazla %1).")
+                               .arg(ReplyBody::kMaxValues);
         logHttpError(message, payload);
         co_return RawResponse{std::nullopt, message, status};
     }

@@ -3,6 +3,7 @@
 #include "core/models/JsonEventScanner.h"
 #include "core/models/WireEventReader.h"
 #include "core/services/SeenProductIds.h"
+#include "core/services/SyncError.h"
 
 #include <nlohmann/json.hpp>
 
@@ -45,6 +46,9 @@ public:
             return m_reader.startObject();
         }
         if (inRecords()) {
+            if (records->size >= ProductPageReader::kMaxRecords) {
+                return false; // the ordinary reading refuses it without mapping its records
+            }
             m_product = ProductRecordsModel();
             m_reader.begin(m_product);
             m_reading = true;
@@ -76,6 +80,9 @@ public:
             }
             m_reading = !m_reader.done();
             if (!m_reading) {
+                if (!m_product.id()) {
+                    return false; // not a product record: the ordinary reading fails the page
+                }
                 addProduct();
             }
             return true;
@@ -185,6 +192,9 @@ private:
 
 ReplyBody::Decoded ProductPageReader::read(const QByteArray& body) {
     m_records.reset();
+    if (auto refused = ReplyBody::refusal(body)) {
+        return *refused;
+    }
     PageEvents events(m_company, m_editedAt);
     if (JsonEventScanner::scan(std::string_view(body.constData(), static_cast<std::size_t>(body.size())),
                                events)) {
@@ -205,6 +215,12 @@ ReplyBody::Decoded ProductPageReader::read(const QByteArray& body) {
     ProductPageRecords page;
     page.size = records->size();
     page.ids = SeenProductIds::idsOf(*records);
+    if (const auto fault = notAPage(page.size, page.ids)) {
+        page.unreadable = std::make_exception_ptr(SyncError(*fault));
+        decoded.value->erase(records);
+        m_records = std::move(page);
+        return decoded;
+    }
     try {
         page.rows = std::make_shared<std::vector<ProductRows>>();
         for (const ProductRecordsModel& product : productsOf(*records)) {
@@ -217,6 +233,20 @@ ReplyBody::Decoded ProductPageReader::read(const QByteArray& body) {
     decoded.value->erase(records);
     m_records = std::move(page);
     return decoded;
+}
+
+std::optional<QString> ProductPageReader::notAPage(std::size_t size, const std::vector<qint64>& ids) {
+    if (size > kMaxRecords) {
+        return QStringLiteral("Sunucudan gelen ürün sayfası çok büyük: %1 kayıt (en fazla %2).")
+            .arg(size)
+            .arg(kMaxRecords);
+    }
+    if (ids.size() != size) {
+        // A page is products, each with its id: anything else is a server fault, never an empty catalogue.
+        return QStringLiteral(
+            "Sunucudan gelen ürün sayfası okunamadı: \"records\" listesinde ürün kaydı olmayan öğe var.");
+    }
+    return std::nullopt;
 }
 
 std::vector<ProductRecordsModel> ProductPageReader::productsOf(const nlohmann::ordered_json& records) {

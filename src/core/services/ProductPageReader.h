@@ -5,6 +5,7 @@
 #include "core/services/ReplyBody.h"
 
 #include <QByteArray>
+#include <QString>
 #include <exception>
 #include <memory>
 #include <optional>
@@ -30,8 +31,14 @@ struct ProductPageRecords {
 // (status, message) becomes the reply's data as usual. A body it cannot read that way (not an object, a
 // list element that is no object, a value only WireCodec can decide on, a repeated "records", nesting too
 // deep) is read again with ReplyBody::read and WireCodec, so outcomes and error texts stay theirs.
+//
+// A page is product records: a "records" list with an element that is not an object with an "id", or with
+// more than kMaxRecords elements, fails the page (`unreadable`) instead of passing for fewer products.
 class ProductPageReader {
 public:
+    // Far above the 200 products a page is asked for; bounds the rows a page is mapped into.
+    static constexpr std::size_t kMaxRecords = 2000;
+
     // The rows get `company` and `editedAt` as ProductRowMapper::rowsOf gives them.
     ProductPageReader(qint64 company, QString editedAt)
         : m_company(company)
@@ -41,6 +48,8 @@ public:
     // The page's "records", when the body was an object with a list under that key.
     std::optional<ProductPageRecords> takeRecords() { return std::move(m_records); }
 
+    // Why a "records" list of `size` elements with these product ids is no product page, if it is not.
+    static std::optional<QString> notAPage(std::size_t size, const std::vector<qint64>& ids);
     // Every JSON-object element of `records` read as a product; WireFormatError for an unreadable one.
     static std::vector<ProductRecordsModel> productsOf(const nlohmann::ordered_json& records);
 

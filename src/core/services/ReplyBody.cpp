@@ -2,8 +2,12 @@
 
 namespace tavrin {
 
-bool ReplyBody::nestsTooDeep(const QByteArray& body) {
+ReplyBody::Shape ReplyBody::shapeOf(const QByteArray& body) {
+    Shape shape;
     int depth = 0;
+    // A value is the first in its container or follows a comma: counting commas and opening brackets counts
+    // every value and member (an empty container counts one too many, which does not matter here).
+    qint64 values = 1;
     bool inString = false;
     bool escaped = false;
     for (const char c : body) {
@@ -24,7 +28,14 @@ bool ReplyBody::nestsTooDeep(const QByteArray& body) {
         case '[':
         case '{':
             if (++depth > kMaxDepth) {
-                return true;
+                shape.tooDeep = true;
+                return shape;
+            }
+            [[fallthrough]];
+        case ',':
+            if (++values > kMaxValues) {
+                shape.tooManyValues = true;
+                return shape;
             }
             break;
         case ']':
@@ -35,15 +46,25 @@ bool ReplyBody::nestsTooDeep(const QByteArray& body) {
             break;
         }
     }
-    return false;
+    return shape;
+}
+
+std::optional<ReplyBody::Decoded> ReplyBody::refusal(const QByteArray& body) {
+    const Shape shape = shapeOf(body);
+    if (!shape.tooDeep && !shape.tooManyValues) {
+        return std::nullopt;
+    }
+    Decoded decoded;
+    decoded.tooDeep = shape.tooDeep;
+    decoded.tooManyValues = shape.tooManyValues;
+    return decoded;
 }
 
 ReplyBody::Decoded ReplyBody::read(const QByteArray& body) {
-    Decoded decoded;
-    if (nestsTooDeep(body)) {
-        decoded.tooDeep = true;
-        return decoded;
+    if (auto refused = refusal(body)) {
+        return *refused;
     }
+    Decoded decoded;
     auto parsed =
         nlohmann::ordered_json::parse(body.constData(), body.constData() + body.size(), nullptr, false);
     if (!parsed.is_discarded()) {

@@ -31,10 +31,45 @@ QString bearerToken(const QHttpServerRequest& request) {
     return {};
 }
 
+// {"records":[0,0,...]} of exactly `bytes` bytes: valid JSON whose decoded tree dwarfs its text.
+QByteArray tinyValuesPage(qint64 bytes) {
+    const QByteArray head = R"({"records":[0)";
+    const QByteArray tail = "]}";
+    QByteArray body;
+    body.reserve(bytes);
+    body += head;
+    const qint64 pairs = (bytes - head.size() - tail.size()) / 2;
+    body += QByteArray(",0").repeated(pairs);
+    body += QByteArray(bytes - head.size() - tail.size() - 2 * pairs, ' ');
+    body += tail;
+    return body;
+}
+
+// A full page of products with ids no earlier call gave: a server that keeps inventing products.
+QByteArray inventedPage(int call) {
+    constexpr int kPageSize = 200;
+    QByteArray body = R"({"status":"success","records":[)";
+    for (int i = 0; i < kPageSize; ++i) {
+        const qint64 id = 1'000'000'000LL + qint64(call) * kPageSize + i;
+        body += (i > 0 ? "," : "") + QByteArray(R"({"id":)") + QByteArray::number(id) +
+                R"(,"name":"Uydurma )" + QByteArray::number(id) + R"(","firmaid":1,"barkod":")" +
+                QByteArray::number(id) + R"(","sales_price":"1,00","fiyatkur":"TL"})";
+    }
+    return body + "]}";
+}
+
 HttpReply faultReply(const FaultRule& fault) {
     HttpReply reply;
     if (fault.action == FaultAction::Malformed) {
         reply.body = R"({"status":"success","records":[{"id":1,"name":)";
+        return reply;
+    }
+    if (fault.action == FaultAction::TinyValues) {
+        reply.body = tinyValuesPage(fault.bytes);
+        return reply;
+    }
+    if (fault.action == FaultAction::Inventing) {
+        reply.body = inventedPage(fault.served);
         return reply;
     }
     reply.status = fault.status;
@@ -48,7 +83,8 @@ HttpReply faultReply(const FaultRule& fault) {
 // nothing.
 bool replacesAnswer(const std::optional<FaultRule>& fault) {
     return fault && (fault->action == FaultAction::Status || fault->action == FaultAction::Malformed ||
-                     fault->action == FaultAction::Close);
+                     fault->action == FaultAction::Close || fault->action == FaultAction::TinyValues ||
+                     fault->action == FaultAction::Inventing);
 }
 
 QSslKey readKey(const QByteArray& pem) {

@@ -23,6 +23,12 @@ FaultAction actionFromName(const std::string& name) {
     if (name == "close") {
         return FaultAction::Close;
     }
+    if (name == "tiny_values") {
+        return FaultAction::TinyValues;
+    }
+    if (name == "inventing") {
+        return FaultAction::Inventing;
+    }
     throw std::invalid_argument("unknown fault action: " + name);
 }
 
@@ -53,6 +59,10 @@ FaultRule FaultInjector::ruleFromJson(const nlohmann::ordered_json& spec) {
         }
     }
     rule.body = QByteArray::fromStdString(spec.value("body", std::string()));
+    rule.bytes = spec.value("bytes", rule.bytes);
+    if (rule.bytes < 16 || rule.bytes > 1024LL * 1024 * 1024) {
+        throw std::invalid_argument("bytes must be from 16 to 1 GiB");
+    }
     return rule;
 }
 
@@ -70,6 +80,7 @@ std::optional<FaultRule> FaultInjector::take(const QString& path) {
             continue;
         }
         FaultRule hit = *it;
+        ++it->served;
         if (--it->remaining <= 0) {
             m_rules.erase(it);
         }

@@ -10,11 +10,13 @@ namespace tavrin {
 
 // What a fault does to the answer of a call it catches.
 enum class FaultAction {
-    None,      // answer normally (used with a delay alone)
-    Status,    // answer the given status, reason phrase and body instead of the real answer
-    Malformed, // 200 with a body that is not valid JSON
-    Truncated, // the real answer, cut off half-way through its body, then the connection closes
-    Close,     // close the connection without answering
+    None,       // answer normally (used with a delay alone)
+    Status,     // answer the given status, reason phrase and body instead of the real answer
+    Malformed,  // 200 with a body that is not valid JSON
+    Truncated,  // the real answer, cut off half-way through its body, then the connection closes
+    Close,      // close the connection without answering
+    TinyValues, // 200 with a product page of `bytes` bytes whose "records" are tiny values ([0,0,...])
+    Inventing,  // 200 with a full product page of products never sent before, at every call it catches
 };
 
 struct FaultRule {
@@ -26,12 +28,14 @@ struct FaultRule {
     bool customReason = false; // false: the standard phrase of the status
     QByteArray reason;
     QByteArray body;
+    qint64 bytes = 60LL * 1024 * 1024; // size of a TinyValues body
+    int served = 0;                    // calls this rule caught before this one
 };
 
 // Queue of test faults set through the admin calls; the first rule matching a call is used and counted down.
 class FaultInjector {
 public:
-    // Reads {"path", "count", "delay_ms", "action", "status", "reason", "body"}; throws
+    // Reads {"path", "count", "delay_ms", "action", "status", "reason", "body", "bytes"}; throws
     // std::invalid_argument.
     static FaultRule ruleFromJson(const nlohmann::ordered_json& spec);
 

@@ -6,6 +6,7 @@
 #include "core/models/WireFormatError.h"
 #include "core/services/ProductPageReader.h"
 #include "core/services/SeenProductIds.h"
+#include "core/services/SyncError.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -55,14 +56,18 @@ PageOutcome ordinary(const QByteArray& body) {
             outcome.hasRecords = true;
             outcome.size = records->size();
             outcome.ids = SeenProductIds::idsOf(*records);
-            try {
-                std::vector<ProductRows> rows;
-                for (const ProductRecordsModel& product : ProductPageReader::productsOf(*records)) {
-                    ProductRowMapper::addRowsOf(rows, product, kCompany, kEditedAt);
+            if (const auto fault = ProductPageReader::notAPage(outcome.size, outcome.ids)) {
+                outcome.error = SyncError(*fault).what();
+            } else {
+                try {
+                    std::vector<ProductRows> rows;
+                    for (const ProductRecordsModel& product : ProductPageReader::productsOf(*records)) {
+                        ProductRowMapper::addRowsOf(rows, product, kCompany, kEditedAt);
+                    }
+                    keepRows(outcome, rows);
+                } catch (const WireFormatError& error) {
+                    outcome.error = error.what();
                 }
-                keepRows(outcome, rows);
-            } catch (const WireFormatError& error) {
-                outcome.error = error.what();
             }
             decoded.value->erase(records);
         }
@@ -84,7 +89,7 @@ PageOutcome throughReader(const QByteArray& body) {
         if (records->unreadable) {
             try {
                 std::rethrow_exception(records->unreadable);
-            } catch (const WireFormatError& error) {
+            } catch (const std::exception& error) {
                 outcome.error = error.what();
             }
         } else {
@@ -108,7 +113,8 @@ TEST(ProductPageReader, ReadsEveryBodyAsTheOrdinaryReadingDoes) {
          R"({"id":1,"name":"Çay \u00e7","sales_price":"12.50","barkod3":"1, 2","firmaid":3,)"
          R"("altbirim":[{"id":"7","item_id":"1","carpan":"12","barkod":"869"}],)"
          R"("documents":[{"id":4,"url":"/p/1.jpg"}]},)"
-         R"({"id":2,"name":"B","altbirim":null,"documents":[]},{"name":"no id"}]})"},
+         R"({"id":2,"name":"B","altbirim":null,"documents":[]}]})"},
+        {"a record without an id", R"({"records":[{"id":1},{"name":"no id"}]})"},
         {"empty list", R"({"status":"success","records":[]})"},
         {"keys in any order, unknown ones, a repeated one",
          R"({"records":[{"x":{"y":[1,{"z":null}]},"name":"A","id":5,"name":"B","hizli_satis":"1"}],"extra":{"a":[1]}})"},
@@ -141,9 +147,13 @@ TEST(ProductPageReader, ReadsEveryBodyAsTheOrdinaryReadingDoes) {
     EXPECT_FALSE(throughReader(atLimit).tooDeep);
     EXPECT_TRUE(throughReader(tooDeep).tooDeep);
     const PageOutcome page = throughReader(bodies.front().second);
-    EXPECT_EQ(page.size, 3u);
+    EXPECT_EQ(page.size, 2u);
     EXPECT_EQ(page.ids, (std::vector<qint64>{1, 2}));
-    EXPECT_EQ(page.rows.size(), 3u); // two products with an id, one of them with a unit
+    EXPECT_EQ(page.rows.size(), 3u); // two products, one of them with a unit
+    // A page whose records are not all products fails, on either way of reading.
+    for (const char* notProducts : {R"({"records":[{"id":1},{"name":"no id"}]})", R"({"records":[1,2,3]})"}) {
+        EXPECT_FALSE(throughReader(notProducts).error.empty()) << notProducts;
+    }
     EXPECT_EQ(page.data->dump(), R"({"status":"success","message":""})");
 }
 
