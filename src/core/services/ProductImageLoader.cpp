@@ -3,9 +3,11 @@
 #include "core/config/DeploymentConfig.h"
 #include "core/services/TransportSecurity.h"
 
+#include <QBuffer>
 #include <QCoroNetworkReply>
 #include <QDebug>
 #include <QDir>
+#include <QImageReader>
 #include <QNetworkAccessManager>
 #include <QNetworkDiskCache>
 #include <QNetworkReply>
@@ -13,6 +15,7 @@
 #include <QStandardPaths>
 #include <chrono>
 #include <exception>
+#include <optional>
 
 namespace tavrin {
 
@@ -27,6 +30,16 @@ void logLine(const QString& text) {
 
 int costKiB(const QImage& image) {
     return qMax(1, static_cast<int>(image.sizeInBytes() / 1024));
+}
+
+// The picture in `bytes`, decoded only while its image stays under the allocation limit; a null image
+// otherwise.
+QImage decode(const QByteArray& bytes) {
+    QBuffer buffer;
+    buffer.setData(bytes);
+    QImageReader reader(&buffer);
+    reader.setAllocationLimit(ProductImageLoader::kDecodeLimitMiB);
+    return reader.read();
 }
 
 struct ReplyDeleter {
@@ -55,7 +68,8 @@ ProductImageLoader::ProductImageLoader(QString cacheDirectory)
     m_disk->setCacheDirectory(cacheDirectory);
     m_disk->setMaximumCacheSize(kDiskCacheBytes);
     // The disk cache is consulted and filled here, whatever caching headers the server sends.
-    m_network->setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
+    // Every redirect is checked against the transport rule before it is followed.
+    m_network->setRedirectPolicy(QNetworkRequest::UserVerifiedRedirectPolicy);
 }
 
 ProductImageLoader::~ProductImageLoader() = default;
@@ -69,7 +83,7 @@ std::optional<QImage> ProductImageLoader::cached(const QUrl& url) {
     if (!entry) {
         return std::nullopt;
     }
-    QImage image = QImage::fromData(entry->readAll());
+    QImage image = entry->size() <= kMaxPictureBytes ? decode(entry->readAll()) : QImage();
     if (image.isNull()) {
         m_disk->remove(url);
         return std::nullopt;
@@ -82,7 +96,8 @@ QCoro::Task<std::optional<QImage>> ProductImageLoader::load(QUrl url) {
     if (auto image = cached(url)) {
         co_return image;
     }
-    if (!url.isValid() || (url.scheme() != QLatin1String("http") && url.scheme() != QLatin1String("https"))) {
+    if (const auto refusal = TransportSecurity::refusalReason(url)) {
+        logLine(*refusal);
         co_return std::nullopt;
     }
     QNetworkRequest request(url);
@@ -100,14 +115,40 @@ QCoro::Task<std::optional<QImage>> ProductImageLoader::load(QUrl url) {
     }
     std::unique_ptr<QNetworkReply, ReplyDeleter> reply(m_network->get(request));
     QNetworkReply* raw = reply.get();
+    // Set when this loader ends the transfer itself.
+    std::optional<QString> refused;
+    const auto endWith = [&refused, raw](QString reason) {
+        if (!refused) {
+            refused = std::move(reason);
+        }
+        raw->abort();
+    };
+    QObject::connect(raw, &QNetworkReply::redirected, raw, [&endWith, raw](const QUrl& target) {
+        if (const auto refusal = TransportSecurity::refusalReason(target)) {
+            endWith(*refusal);
+        } else {
+            emit raw->redirectAllowed();
+        }
+    });
+    // By the announced size as soon as the headers are in, else by what has arrived.
+    QObject::connect(raw, &QNetworkReply::downloadProgress, raw, [&endWith](qint64 received, qint64 total) {
+        if (received > kMaxPictureBytes || total > kMaxPictureBytes) {
+            endWith(
+                QStringLiteral("Görsel çok büyük (en fazla %1 MiB).").arg(kMaxPictureBytes / (1024 * 1024)));
+        }
+    });
     co_await raw;
+    if (refused) {
+        logLine(*refused + QStringLiteral(": ") + url.toDisplayString());
+        co_return std::nullopt;
+    }
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (reply->error() != QNetworkReply::NoError || status != 200) {
         logLine(QStringLiteral("Görsel alınamadı (%1): %2").arg(status).arg(reply->errorString()));
         co_return std::nullopt;
     }
     const QByteArray bytes = reply->readAll();
-    QImage image = QImage::fromData(bytes);
+    QImage image = decode(bytes);
     if (image.isNull()) {
         logLine(QStringLiteral("Görsel çözülemedi: ") + url.toDisplayString());
         co_return std::nullopt;
