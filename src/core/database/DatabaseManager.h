@@ -105,6 +105,8 @@ public:
     QCoro::Task<int> getActivePriceTier();
     // The lookup and its barcode index (tests and benchmarks wait for the index build through it).
     BarcodeLookup& barcodeLookup() { return *m_barcodeLookup; }
+    // The database file (the default path worked out now when none was given).
+    QString filePath() const;
     // Closes the connection; the next use opens it again.
     QCoro::Task<void> close();
 
@@ -142,7 +144,6 @@ private:
     std::unique_ptr<Executor> openChecked(const QString& path);
     // Closes the connection and renames the damaged file, so the next open starts an empty catalogue.
     void putDamagedFileAside(const QString& path, const DatabaseError& cause);
-    QString filePath() const;
     void applyNewHooks(Executor& executor);
 
     QString m_filePath;

@@ -12,6 +12,8 @@
 
 #include <QDateTime>
 #include <QDebug>
+#include <QFileInfo>
+#include <QStorageInfo>
 #include <algorithm>
 #include <deque>
 #include <nlohmann/json.hpp>
@@ -202,6 +204,7 @@ QCoro::Task<void> SyncService::syncParametersInitial(SyncSession session) {
 QCoro::Task<SyncService::Download> SyncService::downloadAllProductsInitial(SyncSession session,
                                                                            SyncProgress onProgress) {
     Download download;
+    qint64 received = 0; // products of the pages that arrived
     SeenProductIds seen;
     // Pages overlap: a page's products are read and mapped to rows on a pool thread while its body is
     // scanned, the next page is requested as soon as this one has arrived full, and this one is written
@@ -230,6 +233,8 @@ QCoro::Task<SyncService::Download> SyncService::downloadAllProductsInitial(SyncS
                 download.complete = true;
                 break;
             }
+            received += static_cast<qint64>(records.size);
+            checkDownloadLimits(received);
             seen.addNewPage(std::move(records.ids), page);
             const bool fullPage = static_cast<qint64>(records.size) == kProductPageSize;
             if (fullPage) {
@@ -269,6 +274,23 @@ QCoro::Task<SyncService::Download> SyncService::downloadAllProductsInitial(SyncS
         std::rethrow_exception(failure);
     }
     co_return download;
+}
+
+void SyncService::checkDownloadLimits(qint64 received) const {
+    if (received > m_limits.maxProducts) {
+        throw SyncError(
+            QStringLiteral("İndirme durduruldu: sunucu %1 üründen fazlasını gönderdi; ürün listesi "
+                           "bitmiyor. Bir sonraki eşitleme her şeyi yeniden indirecek.")
+                .arg(m_limits.maxProducts));
+    }
+    const QStorageInfo disk(QFileInfo(m_database.filePath()).absolutePath());
+    if (disk.isValid() && disk.bytesAvailable() < m_limits.minFreeDiskBytes) {
+        throw SyncError(
+            QStringLiteral("İndirme durduruldu: diskte yeterli boş alan yok (%1 MiB boş, en az %2 MiB "
+                           "gerekli). Bir sonraki eşitleme her şeyi yeniden indirecek.")
+                .arg(disk.bytesAvailable() / (1024 * 1024))
+                .arg(m_limits.minFreeDiskBytes / (1024 * 1024)));
+    }
 }
 
 QCoro::Task<void> SyncService::savePage(SyncStore::MappedProducts products, qint64 page,

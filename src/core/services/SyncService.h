@@ -34,6 +34,15 @@ public:
     // worker keeps work while the pages' reading on the other core comes unevenly (about 1 MB of rows each).
     static constexpr std::size_t kPagesQueued = 4;
     static constexpr qint64 kParameterPageSize = 500;
+    // A first download stops beyond this many products, far above any real catalogue (a server that keeps
+    // inventing products), or when less than kMinFreeDiskBytes stay free where the database lives (before
+    // the disk fills and every other write fails). The pending-download flag makes the next run a full one.
+    static constexpr qint64 kMaxProducts = 20'000'000;
+    static constexpr qint64 kMinFreeDiskBytes = 200LL * 1024 * 1024;
+    struct DownloadLimits {
+        qint64 maxProducts = kMaxProducts;
+        qint64 minFreeDiskBytes = kMinFreeDiskBytes;
+    };
 
     static SyncService& instance();
 
@@ -64,6 +73,9 @@ public:
     // Runs may start again; the lock is released.
     void resumeRuns();
 
+    // Smaller limits for tests.
+    void setDownloadLimits(DownloadLimits limits) { m_limits = limits; }
+
 private:
     // A product page as it arrived.
     struct ProductPage {
@@ -81,6 +93,8 @@ private:
     QCoro::Task<void> syncParametersInitial(SyncSession session);
     QCoro::Task<Download> downloadAllProductsInitial(SyncSession session, SyncProgress onProgress);
     void endRun();
+    // SyncError when `received` products are too many or the database's disk is nearly full.
+    void checkDownloadLimits(qint64 received) const;
     QCoro::Task<ProductPage> requestProductPage(SyncSession session, qint64 page);
     // Writes a page after the pages given `order` before it, and reports it; `order`, `download` and
     // `onProgress` must outlive the task.
@@ -100,6 +114,7 @@ private:
     std::optional<Scheduler::TimerId> m_timer;
     bool m_isSyncing = false;
     bool m_stopped = false;
+    DownloadLimits m_limits;
 };
 
 } // namespace tavrin
