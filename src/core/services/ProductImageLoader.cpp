@@ -134,12 +134,12 @@ QCoro::Task<std::optional<QImage>> ProductImageLoader::load(QUrl url) {
     QObject::connect(raw, &QNetworkReply::downloadProgress, raw, [&endWith](qint64 received, qint64 total) {
         if (received > kMaxPictureBytes || total > kMaxPictureBytes) {
             endWith(
-                QStringLiteral("Görsel çok büyük (en fazla %1 MiB).").arg(kMaxPictureBytes / (1024 * 1024)));
+                QStringLiteral("Görsel çok büyük (en fazla %1 MiB)").arg(kMaxPictureBytes / (1024 * 1024)));
         }
     });
     co_await raw;
     if (refused) {
-        logLine(*refused + QStringLiteral(": ") + url.toDisplayString());
+        logLine(QStringLiteral("%1 (%2)").arg(*refused, url.toDisplayString()));
         co_return std::nullopt;
     }
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
