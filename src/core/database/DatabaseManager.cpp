@@ -414,29 +414,38 @@ Executor& DatabaseManager::openOnWorker() {
 }
 
 std::unique_ptr<Executor> DatabaseManager::openConnection() {
-    SqliteConnection::ensureLibraryLoaded();
-    const QString path = filePath();
-    const QString folder = QFileInfo(path).absolutePath();
-    if (!QDir().mkpath(folder)) {
-        throw DatabaseError("cannot create folder " + folder.toStdString());
-    }
-    qDebug().noquote() << QStringLiteral("[DatabaseManager] Veritabanı yolu: ") + path;
     try {
+        SqliteConnection::ensureLibraryLoaded();
+        const QString path = filePath();
+        const QString folder = QFileInfo(path).absolutePath();
+        if (!QDir().mkpath(folder)) {
+            throw DatabaseError("cannot create folder " + folder.toStdString(), SQLITE_CANTOPEN);
+        }
+        qDebug().noquote() << QStringLiteral("[DatabaseManager] Veritabanı yolu: ") + path;
+        try {
+            return openChecked(path);
+        } catch (const DatabaseError& error) {
+            if (!isDamageCode(error.code())) {
+                throw;
+            }
+            putDamagedFileAside(path, error);
+        }
         return openChecked(path);
     } catch (const DatabaseError& error) {
-        if (!isDamageCode(error.code())) {
-            throw;
-        }
-        putDamagedFileAside(path, error);
+        // Not damage: the file stays, the job fails with what is wrong, and the next job opens again.
+        const QString detail = QString::fromUtf8(error.what());
+        const QString reason = failureReason(error.code());
+        const QString text = QStringLiteral("Veritabanı açılamadı: ") + (reason.isEmpty() ? detail : reason);
+        qWarning().noquote() << QStringLiteral("[DatabaseManager] %1 (%2)").arg(text, detail);
+        throw DatabaseError(text.toStdString(), error.code());
     }
-    return openChecked(path);
 }
 
 std::unique_ptr<Executor> DatabaseManager::openChecked(const QString& path) {
-    if (looksTruncated(path)) {
+    auto executor = std::make_unique<Executor>(std::make_unique<SqliteConnection>(path));
+    if (looksTruncated(executor->connection())) {
         throw DatabaseError("the file is shorter than its header says", SQLITE_CORRUPT);
     }
-    auto executor = std::make_unique<Executor>(std::make_unique<SqliteConnection>(path));
     executor->connection().setBusyTimeout(kBusyTimeoutMs);
     configure(*executor);
     applySchemaVersion(*executor);

@@ -71,7 +71,8 @@ QCoro::Task<void> ScannerCubit::init() {
         co_return;
     }
     publish(state().withStoredInfo({m_cache.getFirmaName().value_or(QString::fromUtf8(kDefaultStoreName)),
-                                    m_cache.getSubeName(), figures.lastSyncTime, figures.products}));
+                                    m_cache.getSubeName(), figures.lastSyncTime, figures.products,
+                                    figures.failure.value_or(QString())}));
     // The action may run after this holder is closed or gone: it checks first.
     m_sync.startPeriodicSync([this, alive](const SyncResult&) {
         if (*alive && !isClosed()) {
@@ -85,8 +86,9 @@ QCoro::Task<void> ScannerCubit::refreshAfterPeriodicRun() {
     auto reading = readSyncFigures();
     const SyncFigures figures = co_await reading;
     if (*alive) {
-        publish(
-            state().copyWith({.totalProductsInDb = figures.products, .lastSyncTime = figures.lastSyncTime}));
+        publish(state().copyWith({.totalProductsInDb = figures.products,
+                                  .lastSyncTime = figures.lastSyncTime,
+                                  .databaseProblem = figures.failure.value_or(QString())}));
     }
 }
 
@@ -189,7 +191,8 @@ QCoro::Task<void> ScannerCubit::syncNow() {
     publish(state().copyWith({.isSyncing = false,
                               .syncProgressText = message,
                               .totalProductsInDb = figures.products,
-                              .lastSyncTime = figures.lastSyncTime}));
+                              .lastSyncTime = figures.lastSyncTime,
+                              .databaseProblem = figures.failure.value_or(QString())}));
 }
 
 } // namespace tavrin

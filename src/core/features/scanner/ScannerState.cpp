@@ -27,6 +27,7 @@ ScannerState ScannerState::copyWith(const ScannerStateChange& change) const {
     takeIfGiven(next.m_lastSyncTime, change.lastSyncTime);
     takeIfGiven(next.m_firmaName, change.firmaName);
     takeIfGiven(next.m_subeName, change.subeName);
+    next.m_databaseProblem = change.databaseProblem.value_or(m_databaseProblem);
     return next;
 }
 
@@ -36,6 +37,7 @@ ScannerState ScannerState::withStoredInfo(const ScannerStoredInfo& info) const {
     next.m_subeName = info.subeName;
     next.m_lastSyncTime = info.lastSyncTime;
     next.m_totalProductsInDb = info.totalProductsInDb;
+    next.m_databaseProblem = info.databaseProblem;
     return next;
 }
 

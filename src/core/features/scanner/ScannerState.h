@@ -25,6 +25,7 @@ struct ScannerStateChange {
     std::optional<QDateTime> lastSyncTime;
     std::optional<QString> firmaName;
     std::optional<QString> subeName;
+    std::optional<QString> databaseProblem; // an empty text clears it
     bool clearProduct = false;
 };
 
@@ -34,6 +35,7 @@ struct ScannerStoredInfo {
     std::optional<QString> subeName;
     std::optional<QDateTime> lastSyncTime;
     qint64 totalProductsInDb = 0;
+    QString databaseProblem; // empty when the figures were read
 };
 
 // Immutable snapshot of the price-check screen and its synchronization status. Snapshots have no equality:
@@ -59,6 +61,8 @@ public:
     const std::optional<QDateTime>& lastSyncTime() const { return m_lastSyncTime; }
     const std::optional<QString>& firmaName() const { return m_firmaName; }
     const std::optional<QString>& subeName() const { return m_subeName; }
+    // Why the stored figures could not be read (the database cannot be opened, say); empty when they were.
+    const QString& databaseProblem() const { return m_databaseProblem; }
 
 private:
     ScannerStatus m_status = ScannerStatus::idle;
@@ -73,6 +77,7 @@ private:
     std::optional<QDateTime> m_lastSyncTime;
     std::optional<QString> m_firmaName;
     std::optional<QString> m_subeName;
+    QString m_databaseProblem;
 };
 
 } // namespace tavrin

@@ -24,6 +24,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -218,7 +219,7 @@ QWidget* SettingsDialog::buildBottomRow() {
                        "QPushButton:pressed { background: %2; }")
             .arg(ScannerStyle::css(scannerColors::accent),
                  ScannerStyle::css(scannerColors::accent.darker(115))));
-    connect(save, &QPushButton::clicked, this, &SettingsDialog::save);
+    connect(save, &QPushButton::clicked, this, [this] { this->save(); });
     row->addWidget(save);
     return m_bottomRow;
 }
@@ -238,14 +239,40 @@ void SettingsDialog::updateSettings(AppSettingsModel model) {
     m_settings = model;
     m_chips->setSelected(m_settings.timeoutSeconds());
     m_sound->setOn(m_settings.soundEnabled());
-    // Not awaited: the store answers with the new value at once, and a write that fails reports itself.
-    m_services.cache.saveSettings(std::move(model));
+    // Not awaited: the store answers with the new value at once.
+    storeSettings(std::move(model));
 }
 
-void SettingsDialog::save() {
-    // Everything is stored already; the notice goes to the window, which outlives this dialog.
-    QWidget* window = this->window();
-    close();
+namespace {
+const QString kNotSaved = QStringLiteral("Ayarlar kaydedilemedi: değişiklik diske yazılamadı.");
+} // namespace
+
+QCoro::Task<void> SettingsDialog::storeSettings(AppSettingsModel model) {
+    // The window outlives this dialog; the notice goes there.
+    const QPointer<QWidget> window(this->window());
+    auto saving = m_services.cache.saveSettings(std::move(model));
+    const bool onDisk = co_await saving;
+    if (!onDisk && window) {
+        CustomTopSnackbar::show(window, AppTheme::touch().notice.error, kNotSaved, icons::errorOutline);
+    }
+}
+
+QCoro::Task<void> SettingsDialog::save() {
+    const QPointer<SettingsDialog> self(this);
+    const QPointer<QWidget> window(this->window());
+    // Every change was handed to the store already; the confirmation waits until the disk holds them.
+    auto flushing = m_services.cache.flush();
+    const bool onDisk = co_await flushing;
+    if (!window) {
+        co_return;
+    }
+    if (!onDisk) {
+        CustomTopSnackbar::show(window, AppTheme::touch().notice.error, kNotSaved, icons::errorOutline);
+        co_return;
+    }
+    if (self) {
+        close();
+    }
     CustomTopSnackbar::show(window, AppTheme::touch().notice.success,
                             QStringLiteral("Ayarlar başarıyla kaydedildi."), icons::checkCircleOutline);
 }

@@ -55,9 +55,12 @@ private:
     QWidget* buildTitleRow();
     QWidget* buildColumn();
     QWidget* buildBottomRow();
-    // Shows the new record at once and stores it without waiting; the last change wins.
+    // Shows the new record at once and stores it without waiting; the last change wins. A write that does
+    // not reach the disk is said at once, in red.
     void updateSettings(AppSettingsModel model);
-    void save();
+    QCoro::Task<void> storeSettings(AppSettingsModel model);
+    // Closes with the confirmation once every change is on disk; otherwise says so and stays open.
+    QCoro::Task<void> save();
     void signOut();
 
     ScannerCubit& m_scanner;

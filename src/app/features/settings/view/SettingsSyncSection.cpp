@@ -36,6 +36,10 @@ SettingsSyncSection::SettingsSyncSection(QWidget* parent)
         SettingsStyle::heading(QStringLiteral("Veri Senkronizasyonu"), QStringLiteral("syncHeading"), this));
     m_status = SettingsStyle::bodyLine(QString(), QStringLiteral("syncStatusLine"), this);
     texts->addWidget(m_status);
+    m_problem = styledLabel(QString(), {14, QFont::DemiBold, scannerColors::red}, this);
+    m_problem->setObjectName(QStringLiteral("syncDatabaseProblem"));
+    m_problem->setWordWrap(true);
+    texts->addWidget(m_problem);
     top->addLayout(texts, 1);
     top->addWidget(buildButton(), 0, Qt::AlignVCenter);
     column->addLayout(top);
@@ -67,11 +71,20 @@ IconTextButton* SettingsSyncSection::buildButton() {
     return m_button;
 }
 
+namespace {
+QString lastSyncText(const std::optional<QDateTime>& lastSync) {
+    return lastSync && lastSync->isValid() ? lastSync->toString(QStringLiteral("dd.MM.yyyy HH:mm"))
+                                           : QStringLiteral("Henüz yapılmadı");
+}
+} // namespace
+
 QString SettingsSyncSection::statusLine(qint64 products, const std::optional<QDateTime>& lastSync) {
-    const QString when = lastSync && lastSync->isValid()
-                             ? lastSync->toString(QStringLiteral("dd.MM.yyyy HH:mm"))
-                             : QStringLiteral("Henüz yapılmadı");
-    return QStringLiteral("Kayıtlı Ürün: ") + QString::number(products) + QStringLiteral(" | Son: ") + when;
+    return QStringLiteral("Kayıtlı Ürün: ") + QString::number(products) + QStringLiteral(" | Son: ") +
+           lastSyncText(lastSync);
+}
+
+QString SettingsSyncSection::unreadStatusLine(const std::optional<QDateTime>& lastSync) {
+    return QStringLiteral("Kayıtlı Ürün: okunamadı | Son: ") + lastSyncText(lastSync);
 }
 
 QString SettingsSyncSection::buttonText() const {
@@ -80,7 +93,11 @@ QString SettingsSyncSection::buttonText() const {
 
 void SettingsSyncSection::showState(const ScannerState& state) {
     const bool busy = state.isSyncing();
-    m_status->setText(statusLine(state.totalProductsInDb(), state.lastSyncTime()));
+    const QString& problem = state.databaseProblem();
+    m_status->setText(problem.isEmpty() ? statusLine(state.totalProductsInDb(), state.lastSyncTime())
+                                        : unreadStatusLine(state.lastSyncTime()));
+    m_problem->setText(problem);
+    m_problem->setVisible(!problem.isEmpty());
     m_button->setEnabled(!busy);
     m_button->setLabel(busy ? kBusyText : kIdleText);
     m_button->setForeground(busy ? settingsColors::muted : QColor(Qt::white));

@@ -13,9 +13,10 @@ class LoadingSpinner;
 class ScannerState;
 class SyncProgressBar;
 
-// The synchronization part of the settings dialog: how many products are stored and when the last run was,
-// the button that starts a run, and while one runs its progress bar and text. It draws the kiosk state it is
-// given; the button's touch comes out as `syncRequested`.
+// The synchronization part of the settings dialog: how many products are stored and when the last run was
+// (or, in red, why the database could not be read), the button that starts a run, and while one runs its
+// progress bar and text. It draws the kiosk state it is given; the button's touch comes out as
+// `syncRequested`.
 class SettingsSyncSection final : public QWidget {
     Q_OBJECT
 public:
@@ -24,11 +25,14 @@ public:
     void showState(const ScannerState& state);
 
     static QString statusLine(qint64 products, const std::optional<QDateTime>& lastSync);
+    // The same when the stored figures could not be read: no count that is not known.
+    static QString unreadStatusLine(const std::optional<QDateTime>& lastSync);
 
     IconTextButton* button() const { return m_button; }
     QString buttonText() const;
     SyncProgressBar* progressBar() const { return m_bar; }
     QLabel* progressText() const { return m_progressText; }
+    QLabel* databaseProblem() const { return m_problem; }
 
 signals:
     void syncRequested();
@@ -39,6 +43,7 @@ private:
     IconTextButton* m_button = nullptr;
     LoadingSpinner* m_spinner = nullptr;
     QLabel* m_status = nullptr;
+    QLabel* m_problem = nullptr;
     SyncProgressBar* m_bar = nullptr;
     QLabel* m_progressText = nullptr;
 };

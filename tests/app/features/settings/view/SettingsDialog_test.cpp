@@ -19,6 +19,8 @@
 #include "core/features/auth/AuthCubit.h"
 #include "core/services/AuthService.h"
 
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
@@ -154,7 +156,7 @@ TEST_F(SettingsDialogTest, KaydetClosesAndConfirmsWithoutWriting) {
     const SettingsDialog::Completion completion = dialog->completion();
     awaitTask(cache->saveSettings(AppSettingsModel(15, true, QStringLiteral("vexa"))));
     tap("settingsSaveButton");
-    EXPECT_TRUE(completion.isComplete());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return completion.isComplete(); }));
     EXPECT_TRUE(OverlayHost::of(view.get())->dialogs().isEmpty());
     const QList<TopSnackbarBar*> shown = banners();
     ASSERT_EQ(shown.size(), 1);
@@ -162,6 +164,47 @@ TEST_F(SettingsDialogTest, KaydetClosesAndConfirmsWithoutWriting) {
     EXPECT_EQ(shown[0]->color(), QColor(0xFF388E3C));
     EXPECT_EQ(shown[0]->icon(), icons::checkCircleOutline);
     EXPECT_EQ(cache->getSettings().timeoutSeconds(), 15) << "the dialog's own copy is not written back";
+}
+
+// A preferences file that cannot be replaced (a full disk does the same): the change is said not to be
+// saved, at once and on "Kaydet", which then leaves the dialog open instead of confirming.
+TEST_F(SettingsDialogTest, AChangeThatDoesNotReachTheDiskIsNeverConfirmed) {
+    QPointer<SettingsDialog> dialog = openDialog();
+    const SettingsDialog::Completion completion = dialog->completion();
+    const QString file = home.filePath(QStringLiteral("prefs/preferences.json"));
+    ASSERT_TRUE(QFile::remove(file));
+    ASSERT_TRUE(QDir().mkpath(file + QStringLiteral("/blocked")));
+
+    tap(TimeoutChips::chipName(30));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !banners().isEmpty(); }));
+    EXPECT_EQ(banners().front()->message(), "Ayarlar kaydedilemedi: değişiklik diske yazılamadı.");
+    EXPECT_EQ(banners().front()->icon(), icons::errorOutline);
+    const qsizetype before = banners().size();
+    tap("settingsSaveButton");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return banners().size() > before; }));
+    EXPECT_EQ(banners().back()->message(), "Ayarlar kaydedilemedi: değişiklik diske yazılamadı.");
+    EXPECT_FALSE(completion.isComplete());
+    for (TopSnackbarBar* banner : banners()) {
+        EXPECT_NE(banner->message(), "Ayarlar başarıyla kaydedildi.");
+    }
+    EXPECT_TRUE(renderWidgetToPng(*view, screenshotDir() + "/settings_dialog_not_saved.png"));
+}
+
+// The database cannot be opened: the count is not shown as 0 but as unread, with the reason in red.
+TEST_F(SettingsDialogTest, ADatabaseThatCannotBeReadIsSaidInsteadOfAZeroCount) {
+    open();
+    ScannerState failing = cubit->state().copyWith(
+        {.databaseProblem = QStringLiteral("Ürün sayısı okunamadı: Veritabanı açılamadı: disk dolu")});
+    SettingsDialog* dialog = openDialog();
+    dialog->syncSection()->showState(failing);
+    EXPECT_EQ(find<QLabel>("syncStatusLine")->text(), "Kayıtlı Ürün: okunamadı | Son: Henüz yapılmadı");
+    auto* problem = find<QLabel>("syncDatabaseProblem");
+    EXPECT_FALSE(problem->isHidden());
+    EXPECT_EQ(problem->text(), "Ürün sayısı okunamadı: Veritabanı açılamadı: disk dolu");
+    EXPECT_TRUE(renderWidgetToPng(*view, screenshotDir() + "/settings_dialog_database_problem.png"));
+    dialog->syncSection()->showState(cubit->state());
+    EXPECT_TRUE(problem->isHidden());
+    EXPECT_EQ(find<QLabel>("syncStatusLine")->text(), "Kayıtlı Ürün: 2 | Son: Henüz yapılmadı");
 }
 
 TEST_F(SettingsDialogTest, CloseButtonAndATouchBesideKeepTheChangeWithoutNotice) {
