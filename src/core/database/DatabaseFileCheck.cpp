@@ -134,6 +134,22 @@ bool looksTruncated(SqliteConnection& connection) {
     return size < qint64(pageCount) * pageSize;
 }
 
+bool damageConfirmed(const QString& path) {
+    try {
+        Executor checking(std::make_unique<SqliteConnection>(path, SqliteConnection::Open::existingOnly));
+        const auto rows = checking.query(QStringLiteral("PRAGMA quick_check"));
+        for (const Row& row : rows) {
+            const QString text = dbValueToText(row.begin()->second);
+            if (text.contains(QStringLiteral("error code="))) {
+                return false; // a page that could not be read: an I/O error, not what was read
+            }
+        }
+        return !rows.empty() && dbValueToText(rows.front().begin()->second) != QStringLiteral("ok");
+    } catch (const DatabaseError& error) {
+        return isDamageCode(error.code());
+    }
+}
+
 void verifySchema(Executor& executor) {
     const auto& expected = expectedSignatures();
     for (qsizetype i = 0; i < tableNames().size(); ++i) {

@@ -25,6 +25,10 @@ QString failureReason(int sqliteCode);
 // a short file.
 bool looksTruncated(SqliteConnection& connection);
 
+// A damage code met while a job ran may come from a read that failed on the way (SQLite turns some of those
+// into SQLITE_CORRUPT): true only when a fresh connection's quick_check reads the file and finds it damaged.
+bool damageConfirmed(const QString& path);
+
 // Throws DatabaseError with SQLITE_CORRUPT when the four tables are missing or their columns differ from
 // the schema this program creates.
 void verifySchema(Executor& executor);

@@ -329,6 +329,10 @@ void DatabaseManager::runJob(const std::function<void(Executor&)>& body, Mode mo
             // the barcode index's own file, not the catalogue: lookups go on with the literal queries
             throw DatabaseError(error.what());
         }
+        dropConnection(); // the next job opens again
+        if (!damageConfirmed(filePath())) {
+            throw DatabaseError(std::string("disk okuma hatası: ") + error.what(), SQLITE_IOERR_READ);
+        }
         // Pages went bad under an open connection: the next use starts on a fresh file.
         putDamagedFileAside(filePath(), error);
         throw DatabaseError(kDamagedMessage, error.code());
