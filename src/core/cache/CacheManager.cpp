@@ -29,6 +29,8 @@ const QString soundEnabled = QStringLiteral("kiosk_sound_enabled");
 const QString apiMode = QStringLiteral("kiosk_api_mode");
 const QString lastSyncTime = QStringLiteral("kiosk_last_sync_time");
 const QString lastSyncCount = QStringLiteral("kiosk_last_sync_count");
+const QString lastSyncFailureTime = QStringLiteral("kiosk_last_sync_failure_time");
+const QString lastSyncFailureMessage = QStringLiteral("kiosk_last_sync_failure_message");
 const QString fullDownloadPending = QStringLiteral("kiosk_full_download_pending");
 } // namespace Key
 
@@ -181,6 +183,23 @@ QCoro::Task<bool> CacheManager::saveSyncInfo(qint64 productCount) {
 std::optional<QDateTime> CacheManager::getLastSyncTime() const {
     const auto stored = text(Key::lastSyncTime);
     return stored ? parseLocalDateTime(*stored) : std::nullopt;
+}
+
+QCoro::Task<bool> CacheManager::saveSyncFailure(QString message) {
+    return onDisk(write({{Key::lastSyncFailureTime, nowText()}, {Key::lastSyncFailureMessage, message}}));
+}
+
+std::optional<SyncFailure> CacheManager::getLastSyncFailure() const {
+    const auto storedTime = text(Key::lastSyncFailureTime);
+    const auto when = storedTime ? parseLocalDateTime(*storedTime) : std::nullopt;
+    if (!when) {
+        return std::nullopt;
+    }
+    // A completed run since then makes the failure history.
+    if (const auto lastSuccess = getLastSyncTime(); lastSuccess && *lastSuccess >= *when) {
+        return std::nullopt;
+    }
+    return SyncFailure{*when, text(Key::lastSyncFailureMessage).value_or(QString())};
 }
 
 QCoro::Task<bool> CacheManager::saveFullDownloadPending(bool pending) {

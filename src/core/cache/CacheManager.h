@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/cache/SyncFailure.h"
 #include "core/models/AppSettingsModel.h"
 
 #include <QCoroTask>
@@ -78,6 +79,10 @@ public:
     QCoro::Task<bool> saveLastSyncTime();
     QCoro::Task<bool> saveSyncInfo(qint64 productCount);
     std::optional<QDateTime> getLastSyncTime() const;
+    // Records a run that did not complete (the last synchronization time stays as it was).
+    QCoro::Task<bool> saveSyncFailure(QString message);
+    // The last failed run while it is newer than the last completed one; none otherwise.
+    std::optional<SyncFailure> getLastSyncFailure() const;
     // Set before a full download and cleared only when it has finished, so a download cut short (the
     // process killed, a page refused) is done again by the next run.
     QCoro::Task<bool> saveFullDownloadPending(bool pending);

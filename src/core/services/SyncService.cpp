@@ -97,23 +97,27 @@ QCoro::Task<SyncResult> SyncService::syncAll(bool forceFullSync, SyncProgress on
 QCoro::Task<SyncResult> SyncService::runFlagged(SyncSession session, bool forceFullSync,
                                                 SyncProgress onProgress) {
     const ScopeExit ending([this] { endRun(); });
+    SyncResult result;
     try {
         auto counting = m_database.getTotalProductsCount();
         const qint64 stored = co_await counting;
         if (forceFullSync || stored == 0 || m_cache.isFullDownloadPending()) {
             auto full = fullRun(session, onProgress);
-            co_return co_await full;
+            result = co_await full;
+        } else {
+            report(onProgress, QStringLiteral("Değişiklikler kontrol ediliyor..."), 0.1);
+            auto processing = m_changes->syncProcess(session, onProgress);
+            result = co_await processing;
+            // Only a completed run moves the last synchronization time.
+            if (result.success) {
+                auto recounting = m_database.getTotalProductsCount();
+                const qint64 count = co_await recounting;
+                auto checking = m_guard.checkpoint();
+                co_await checking;
+                auto saving = m_cache.saveSyncInfo(count);
+                co_await saving;
+            }
         }
-        report(onProgress, QStringLiteral("Değişiklikler kontrol ediliyor..."), 0.1);
-        auto processing = m_changes->syncProcess(session, onProgress);
-        const SyncResult result = co_await processing;
-        auto recounting = m_database.getTotalProductsCount();
-        const qint64 count = co_await recounting;
-        auto checking = m_guard.checkpoint();
-        co_await checking;
-        auto saving = m_cache.saveSyncInfo(count);
-        co_await saving;
-        co_return result;
     } catch (const SyncStopped& stopped) {
         qDebug().noquote() << QStringLiteral("[SyncService] Senkronizasyon durduruldu (") +
                                   QString::fromUtf8(stopped.what()) +
@@ -123,7 +127,26 @@ QCoro::Task<SyncResult> SyncService::runFlagged(SyncSession session, bool forceF
     } catch (const std::exception& error) {
         const QString text = QString::fromUtf8(error.what());
         qDebug().noquote() << QStringLiteral("[SyncService] Hata: ") + text;
-        co_return SyncResult{false, QStringLiteral("Senkronizasyon sırasında hata oluştu: ") + text};
+        result = SyncResult{false, QStringLiteral("Senkronizasyon sırasında hata oluştu: ") + text};
+    }
+    if (!result.success) {
+        auto recording = recordFailure(result.message);
+        co_await recording;
+    }
+    co_return result;
+}
+
+QCoro::Task<void> SyncService::recordFailure(QString message) {
+    try {
+        auto checking = m_guard.checkpoint();
+        co_await checking;
+        auto saving = m_cache.saveSyncFailure(message);
+        co_await saving;
+    } catch (const SyncStopped&) {
+        // The session is no longer this run's: its failure is nobody's to show.
+    } catch (const std::exception& error) {
+        qDebug().noquote() << QStringLiteral("[SyncService] Hata kaydedilemedi: ") +
+                                  QString::fromUtf8(error.what());
     }
 }
 

@@ -78,6 +78,8 @@ private:
 
     QCoro::Task<SyncResult> runFlagged(SyncSession session, bool forceFullSync, SyncProgress onProgress);
     QCoro::Task<SyncResult> fullRun(SyncSession session, SyncProgress onProgress);
+    // Stores a run's failure for the settings dialog and the command line, unless the session changed.
+    QCoro::Task<void> recordFailure(QString message);
     QCoro::Task<void> syncParametersInitial(SyncSession session);
     QCoro::Task<Download> downloadAllProductsInitial(SyncSession session, SyncProgress onProgress);
     void endRun();

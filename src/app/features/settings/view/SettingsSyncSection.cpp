@@ -19,6 +19,7 @@ namespace tavrin {
 namespace {
 const QString kIdleText = QStringLiteral("Şimdi Güncelle");
 const QString kBusyText = QStringLiteral("İndiriliyor...");
+const QString kTimePattern = QStringLiteral("dd.MM.yyyy HH:mm");
 } // namespace
 
 SettingsSyncSection::SettingsSyncSection(QWidget* parent)
@@ -36,6 +37,10 @@ SettingsSyncSection::SettingsSyncSection(QWidget* parent)
         SettingsStyle::heading(QStringLiteral("Veri Senkronizasyonu"), QStringLiteral("syncHeading"), this));
     m_status = SettingsStyle::bodyLine(QString(), QStringLiteral("syncStatusLine"), this);
     texts->addWidget(m_status);
+    m_failure = styledLabel(QString(), {14, QFont::Medium, scannerColors::red}, this);
+    m_failure->setObjectName(QStringLiteral("syncFailureLine"));
+    m_failure->setWordWrap(true);
+    texts->addWidget(m_failure);
     top->addLayout(texts, 1);
     top->addWidget(buildButton(), 0, Qt::AlignVCenter);
     column->addLayout(top);
@@ -68,19 +73,26 @@ IconTextButton* SettingsSyncSection::buildButton() {
 }
 
 QString SettingsSyncSection::statusLine(qint64 products, const std::optional<QDateTime>& lastSync) {
-    const QString when = lastSync && lastSync->isValid()
-                             ? lastSync->toString(QStringLiteral("dd.MM.yyyy HH:mm"))
-                             : QStringLiteral("Henüz yapılmadı");
+    const QString when = lastSync && lastSync->isValid() ? lastSync->toString(kTimePattern)
+                                                         : QStringLiteral("Henüz yapılmadı");
     return QStringLiteral("Kayıtlı Ürün: ") + QString::number(products) + QStringLiteral(" | Son: ") + when;
+}
+
+QString SettingsSyncSection::failureLine(const SyncFailure& failure) {
+    return QStringLiteral("Son hata: ") + failure.time.toString(kTimePattern) + QStringLiteral(" – ") +
+           failure.message;
 }
 
 QString SettingsSyncSection::buttonText() const {
     return m_button->label();
 }
 
-void SettingsSyncSection::showState(const ScannerState& state) {
+void SettingsSyncSection::showState(const ScannerState& state,
+                                    const std::optional<SyncFailure>& lastFailure) {
     const bool busy = state.isSyncing();
     m_status->setText(statusLine(state.totalProductsInDb(), state.lastSyncTime()));
+    m_failure->setText(lastFailure ? failureLine(*lastFailure) : QString());
+    m_failure->setVisible(lastFailure.has_value());
     m_button->setEnabled(!busy);
     m_button->setLabel(busy ? kBusyText : kIdleText);
     m_button->setForeground(busy ? settingsColors::muted : QColor(Qt::white));
