@@ -202,7 +202,8 @@ TEST_F(ScannerCubitTest, AnEarlierScansResultArrivingAfterTheNextScanStartedIsDr
     for (const ScannerState& s : seen) {
         if (s.status() == ScannerStatus::found) {
             ++shown;
-            EXPECT_EQ(s.product()->barkod(), s.scannedBarcode()) << "a result shown under another scan";
+            EXPECT_EQ(s.product()->barkod().toStdString(), s.scannedBarcode()->toStdString())
+                << "a result shown under another scan";
         }
     }
     EXPECT_EQ(shown, 1);
@@ -266,7 +267,7 @@ TEST_F(ScannerCubitTest, OnlyTheLatestScanPublishesWhicheverLookupEndsLast) {
     lookups.release("112");
     awaitTask(std::move(second));
     ASSERT_EQ(states.back().status(), ScannerStatus::found);
-    EXPECT_EQ(states.back().product(), carton);
+    EXPECT_EQ(states.back().product()->name().toStdString(), "Su (Koli)");
     scheduler.advance(3s);
     const size_t before = states.size();
     sounds.played.clear();
@@ -275,7 +276,7 @@ TEST_F(ScannerCubitTest, OnlyTheLatestScanPublishesWhicheverLookupEndsLast) {
     awaitTask(std::move(first));
     EXPECT_EQ(states.size(), before) << "the late answer publishes nothing";
     EXPECT_TRUE(sounds.played.isEmpty());
-    EXPECT_EQ(held.state().product(), carton);
+    EXPECT_EQ(held.state().product()->name().toStdString(), "Su (Koli)");
     EXPECT_EQ(held.state().countdownRemaining(), 5);
     EXPECT_EQ(scheduler.activeCount(), 1) << "the carton's countdown goes on, alone";
     scheduler.advance(4s);
@@ -293,7 +294,7 @@ TEST_F(ScannerCubitTest, OnlyTheLatestScanPublishesWhicheverLookupEndsLast) {
     lookups.release("998");
     awaitTask(std::move(miss));
     EXPECT_EQ(held.state().status(), ScannerStatus::found);
-    EXPECT_EQ(held.state().product(), single);
+    EXPECT_EQ(held.state().product()->name().toStdString(), "Su");
     EXPECT_EQ(scheduler.activeCount(), 1);
     scheduler.advance(4s);
     EXPECT_EQ(held.state().status(), ScannerStatus::found) << "no not-found return to idle";
