@@ -321,12 +321,14 @@ QCoro::Task<SyncService::ProductPage> SyncService::requestProductPage(SyncSessio
 
 void SyncService::startPeriodicSync(std::function<void(const SyncResult&)> onComplete) {
     stopPeriodicSync();
-    m_timer = m_scheduler.periodic(kPeriod, [this, onComplete] {
-        if (m_isSyncing || m_stopped) {
-            return;
-        }
-        periodicRun(onComplete); // runs on by itself; the task handle is not needed
-    });
+    m_timer = m_scheduler.periodic(kPeriod, [this, onComplete] { startRunNow(onComplete); });
+}
+
+void SyncService::startRunNow(std::function<void(const SyncResult&)> onComplete) {
+    if (m_isSyncing || m_stopped) {
+        return;
+    }
+    periodicRun(std::move(onComplete)); // runs on by itself; the task handle is not needed
 }
 
 void SyncService::stopPeriodicSync() {

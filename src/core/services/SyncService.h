@@ -52,6 +52,8 @@ public:
     void startPeriodicSync(std::function<void(const SyncResult&)> onComplete);
     void stopPeriodicSync();
     bool isPeriodicSyncActive() const { return m_timer.has_value(); }
+    // A run now, ending as a periodic one does; skipped while a run is under way or runs are stopped.
+    void startRunNow(std::function<void(const SyncResult&)> onComplete);
 
     // Before a sign-out or a wipe: stops the periodic runs, cancels the run under way (it stops at its next
     // page or write and writes nothing more) and waits for its end. No run starts until resumeRuns().

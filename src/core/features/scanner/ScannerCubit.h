@@ -6,6 +6,7 @@
 
 #include <QCoroTask>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -23,13 +24,19 @@ public:
     static constexpr std::chrono::seconds kNotFoundDelay{4};
     static constexpr std::chrono::seconds kCountdownTick{1};
 
+    // Looks a scanned text up: the database's searchByBarcode, unless a test gives a stand-in.
+    using ProductSearch = std::function<QCoro::Task<std::optional<ProductLookupResult>>(QString)>;
+
     // On the process-wide services and scheduler.
     ScannerCubit();
-    ScannerCubit(DatabaseManager& database, CacheManager& cache, SyncService& sync, Scheduler& scheduler);
+    ScannerCubit(DatabaseManager& database, CacheManager& cache, SyncService& sync, Scheduler& scheduler,
+                 ProductSearch search = {});
     ~ScannerCubit() override;
 
-    // Reads the header names and synchronization figures, then starts the periodic synchronization.
+    // Reads the header names and synchronization figures, then starts the periodic synchronization; with a
+    // session and a catalogue that is empty or whose download did not finish, a run starts at once.
     QCoro::Task<void> init();
+    // Only the latest search publishes its result: an earlier one that ends later is dropped.
     QCoro::Task<void> searchBarcode(QString barcode);
     void resetToIdle();
     // A manual synchronization, unless one (manual or periodic) is already running.
@@ -44,6 +51,10 @@ private:
         std::optional<QString> failure; // what could not be read, for the user
     };
 
+    // notFound or lookupFailed: error feedback, the state, and the return to idle after 4 seconds.
+    void showMiss(ScannerStatus status, const QString& barcode, bool catalogueLoading);
+    // The catalogue was empty when last counted or a full download has not finished.
+    bool isCatalogueLoading() const;
     void startCountdown(int seconds);
     void countdownTick();
     void cancelDisplayTimer();
@@ -55,6 +66,9 @@ private:
     CacheManager& m_cache;
     SyncService& m_sync;
     Scheduler& m_scheduler;
+    ProductSearch m_search;
+    // Counts the searches started; a result is published only by the search that started last.
+    quint64 m_latestSearch = 0;
     std::optional<Scheduler::TimerId> m_displayTimer;
     int m_remaining = 0;
     // Shared with work that may finish after this holder is gone (searches, synchronization callbacks).
