@@ -291,7 +291,7 @@ QCoro::Task<int> Tavrinctl::status(QStringList args) {
     printLine(QStringLiteral("last synchronization: %1")
                   .arg(lastSync ? lastSync->toString(QStringLiteral("dd.MM.yyyy HH:mm")) : none));
     if (const auto failure = cache.getLastSyncFailure()) {
-        printLine(QStringLiteral("last failed synchronization: %1: %2")
+        printLine(QStringLiteral("last failed synchronization: %1 – %2")
                       .arg(failure->time.toString(QStringLiteral("dd.MM.yyyy HH:mm")), failure->message));
     }
     co_return 0;
