@@ -74,7 +74,9 @@ QCoro::Task<SyncResult> SyncService::syncAll(bool forceFullSync, SyncProgress on
     const auto token = m_cache.getToken();
     const auto company = m_cache.getFirmaId();
     if (!token || !company) {
-        co_return SyncResult{false, QStringLiteral("Oturum bilgisi bulunamadı. Lütfen giriş yapın.")};
+        // A session the back office refused says so until the next sign-in.
+        co_return SyncResult{false, m_cache.getSessionRefusal().value_or(
+                                        QStringLiteral("Oturum bilgisi bulunamadı. Lütfen giriş yapın."))};
     }
     // Another process (the kiosk, the operator command line) may be writing the same database.
     switch (m_lock.tryLock()) {
@@ -90,8 +92,32 @@ QCoro::Task<SyncResult> SyncService::syncAll(bool forceFullSync, SyncProgress on
     m_isSyncing = true;
     const SyncSession session{*company, m_cache.getSubeId(), token, m_cache.getUserId()};
     m_guard.begin(session);
+    const auto refusedBefore = m_base.lastSessionRefusal();
     auto run = runFlagged(session, forceFullSync, std::move(onProgress));
-    co_return co_await run;
+    SyncResult result = co_await run;
+    // A token the back office no longer accepts fails every later run the same way: the session ends here.
+    const auto refused = m_base.lastSessionRefusal();
+    if (refused && refused->token == *token && (!refusedBefore || refused->number > refusedBefore->number)) {
+        auto ending = endRefusedSession(*token, refused->message);
+        result = co_await ending;
+    }
+    co_return result;
+}
+
+QCoro::Task<SyncResult> SyncService::endRefusedSession(QString token, QString serverMessage) {
+    const QString message =
+        serverMessage.trimmed().isEmpty()
+            ? QStringLiteral("Oturum sunucu tarafından reddedildi. Lütfen tekrar giriş yapın.")
+            : QStringLiteral("Oturum sunucu tarafından reddedildi: ") + serverMessage.trimmed();
+    qDebug().noquote() << QStringLiteral("[SyncService] ") + message;
+    // Only the session that was refused: another process may have signed in meanwhile.
+    auto reading = m_cache.readSessionFromDisk();
+    const StoredSession stored = co_await reading;
+    if (stored.token == token && m_cache.getToken() == token) {
+        auto ending = m_cache.endRefusedSession(message);
+        co_await ending;
+    }
+    co_return SyncResult{false, message};
 }
 
 QCoro::Task<SyncResult> SyncService::runFlagged(SyncSession session, bool forceFullSync,
@@ -298,6 +324,7 @@ QCoro::Task<SyncService::ProductPage> SyncService::requestProductPage(SyncSessio
 
 void SyncService::startPeriodicSync(std::function<void(const SyncResult&)> onComplete) {
     stopPeriodicSync();
+    m_periodicOnComplete = onComplete;
     m_timer = m_scheduler.periodic(kPeriod, [this, onComplete] {
         if (m_isSyncing || m_stopped) {
             return;
@@ -311,9 +338,13 @@ void SyncService::stopPeriodicSync() {
         m_scheduler.cancel(*m_timer);
         m_timer.reset();
     }
+    m_periodicOnComplete = {};
 }
 
 QCoro::Task<void> SyncService::stopRuns() {
+    if (m_timer) {
+        m_pausedPeriodic = m_periodicOnComplete; // resumed when a session is still there afterwards
+    }
     stopPeriodicSync();
     m_stopped = true;
     m_guard.cancel();
@@ -338,6 +369,11 @@ void SyncService::resumeRuns() {
         m_lock.unlock();
     }
     m_stopped = false;
+    // A sign-out or reset that failed leaves the terminal signed in: its periodic runs go on.
+    auto paused = std::exchange(m_pausedPeriodic, {});
+    if (paused && m_cache.isLoggedIn()) {
+        startPeriodicSync(std::move(paused));
+    }
 }
 
 void SyncService::endRun() {
@@ -347,6 +383,12 @@ void SyncService::endRun() {
 }
 
 QCoro::Task<void> SyncService::periodicRun(std::function<void(const SyncResult&)> onComplete) {
+    // Another process may have signed out, reset the terminal or signed it in elsewhere since the last run.
+    auto reloading = m_cache.reloadFromDisk();
+    co_await reloading;
+    if (m_isSyncing || m_stopped) {
+        co_return;
+    }
     auto run = syncAll();
     const SyncResult result = co_await run;
     if (onComplete) {

@@ -6,6 +6,7 @@
 #include "core/utils/SoundUtil.h"
 
 #include <QDebug>
+#include <QStringList>
 #include <exception>
 
 namespace tavrin {
@@ -28,7 +29,13 @@ ScannerCubit::ScannerCubit(DatabaseManager& database, CacheManager& cache, SyncS
     , m_database(database)
     , m_cache(cache)
     , m_sync(sync)
-    , m_scheduler(scheduler) {}
+    , m_scheduler(scheduler) {
+    m_cacheListener = m_cache.listen([this] {
+        if (storedMark() != m_storedMark) {
+            refreshStoredInfo();
+        }
+    });
+}
 
 ScannerCubit::~ScannerCubit() {
     if (!isClosed()) {
@@ -38,6 +45,7 @@ ScannerCubit::~ScannerCubit() {
 }
 
 void ScannerCubit::close() {
+    m_cache.unlisten(m_cacheListener);
     cancelDisplayTimer();
     m_sync.stopPeriodicSync();
     Cubit<ScannerState>::close();
@@ -70,14 +78,43 @@ QCoro::Task<void> ScannerCubit::init() {
     if (!*alive || isClosed()) {
         co_return;
     }
-    publish(state().withStoredInfo({m_cache.getFirmaName().value_or(QString::fromUtf8(kDefaultStoreName)),
-                                    m_cache.getSubeName(), figures.lastSyncTime, figures.products}));
+    m_storedMark = storedMark();
+    publish(state().withStoredInfo(storedInfo(figures)));
     // The action may run after this holder is closed or gone: it checks first.
     m_sync.startPeriodicSync([this, alive](const SyncResult&) {
         if (*alive && !isClosed()) {
             refreshAfterPeriodicRun();
         }
     });
+}
+
+ScannerStoredInfo ScannerCubit::storedInfo(const SyncFigures& figures) const {
+    return {m_cache.getFirmaName().value_or(QString::fromUtf8(kDefaultStoreName)), m_cache.getSubeName(),
+            figures.lastSyncTime, figures.products};
+}
+
+QString ScannerCubit::storedMark() const {
+    const auto number = [](std::optional<qint64> value) {
+        return value ? QString::number(*value) : QString();
+    };
+    const auto time = m_cache.getLastSyncTime();
+    return QStringList{number(m_cache.getFirmaId()), m_cache.getFirmaName().value_or(QString()),
+                       number(m_cache.getSubeId()), m_cache.getSubeName().value_or(QString()),
+                       time ? time->toString(Qt::ISODateWithMs) : QString()}
+        .join(QChar(0x1f));
+}
+
+QCoro::Task<void> ScannerCubit::refreshStoredInfo() {
+    m_storedMark = storedMark();
+    if (isClosed()) {
+        co_return;
+    }
+    const auto alive = m_alive;
+    auto reading = readSyncFigures();
+    const SyncFigures figures = co_await reading;
+    if (*alive && !isClosed()) {
+        publish(state().withStoredInfo(storedInfo(figures)));
+    }
 }
 
 QCoro::Task<void> ScannerCubit::refreshAfterPeriodicRun() {
