@@ -97,26 +97,31 @@ QCoro::Task<SyncResult> SyncService::syncAll(bool forceFullSync, SyncProgress on
     SyncResult result = co_await run;
     // A token the back office no longer accepts fails every later run the same way: the session ends here.
     const auto refused = m_base.lastSessionRefusal();
-    if (refused && refused->token == *token && (!refusedBefore || refused->number > refusedBefore->number)) {
+    // A run stopped for a sign-out or reset (whose server reset ends the token) keeps its own result.
+    if (refused && refused->token == *token && (!refusedBefore || refused->number > refusedBefore->number) &&
+        !m_stopped) {
         auto ending = endRefusedSession(*token, refused->message);
-        result = co_await ending;
+        if (const std::optional<SyncResult> ended = co_await ending) {
+            result = *ended;
+        }
     }
     co_return result;
 }
 
-QCoro::Task<SyncResult> SyncService::endRefusedSession(QString token, QString serverMessage) {
+QCoro::Task<std::optional<SyncResult>> SyncService::endRefusedSession(QString token, QString serverMessage) {
+    // Only the session that was refused: another process may have signed out or in meanwhile.
+    auto reading = m_cache.readSessionFromDisk();
+    const StoredSession stored = co_await reading;
+    if (stored.token != token || m_cache.getToken() != token || m_stopped) {
+        co_return std::nullopt;
+    }
     const QString message =
         serverMessage.trimmed().isEmpty()
             ? QStringLiteral("Oturum sunucu tarafından reddedildi. Lütfen tekrar giriş yapın.")
             : QStringLiteral("Oturum sunucu tarafından reddedildi: ") + serverMessage.trimmed();
     qDebug().noquote() << QStringLiteral("[SyncService] ") + message;
-    // Only the session that was refused: another process may have signed in meanwhile.
-    auto reading = m_cache.readSessionFromDisk();
-    const StoredSession stored = co_await reading;
-    if (stored.token == token && m_cache.getToken() == token) {
-        auto ending = m_cache.endRefusedSession(message);
-        co_await ending;
-    }
+    auto ending = m_cache.endRefusedSession(message);
+    co_await ending;
     co_return SyncResult{false, message};
 }
 
@@ -383,12 +388,6 @@ void SyncService::endRun() {
 }
 
 QCoro::Task<void> SyncService::periodicRun(std::function<void(const SyncResult&)> onComplete) {
-    // Another process may have signed out, reset the terminal or signed it in elsewhere since the last run.
-    auto reloading = m_cache.reloadFromDisk();
-    co_await reloading;
-    if (m_isSyncing || m_stopped) {
-        co_return;
-    }
     auto run = syncAll();
     const SyncResult result = co_await run;
     if (onComplete) {

@@ -89,8 +89,9 @@ private:
                                DatabaseManager::ChainOrder& order, Download& download,
                                const SyncProgress& onProgress);
     QCoro::Task<void> periodicRun(std::function<void(const SyncResult&)> onComplete);
-    // The back office refused `token`: ends that session (if it is still the stored one) and keeps why.
-    QCoro::Task<SyncResult> endRefusedSession(QString token, QString serverMessage);
+    // The back office refused `token`: ends that session and keeps why; none when it is no longer the stored
+    // session (signed out or reset meanwhile).
+    QCoro::Task<std::optional<SyncResult>> endRefusedSession(QString token, QString serverMessage);
 
     BaseService& m_base;
     CacheManager& m_cache;

@@ -46,6 +46,23 @@ ResetOutcome failed(ResetOutcome outcome, ResetOutcome::Failure failure, const Q
 
 } // namespace
 
+class AuthCubit::OwnFlow {
+public:
+    explicit OwnFlow(AuthCubit& cubit)
+        : m_cubit(cubit) {
+        ++m_cubit.m_ownFlows;
+    }
+    ~OwnFlow() {
+        --m_cubit.m_ownFlows;
+        m_cubit.noteOwnSession();
+    }
+    OwnFlow(const OwnFlow&) = delete;
+    OwnFlow& operator=(const OwnFlow&) = delete;
+
+private:
+    AuthCubit& m_cubit;
+};
+
 AuthCubit::AuthCubit()
     : AuthCubit(AuthService::instance(), CacheManager::instance(), DatabaseManager::instance(),
                 SyncService::instance()) {}
@@ -73,7 +90,7 @@ void AuthCubit::close() {
 
 void AuthCubit::followStoredSession() {
     const StoredSession stored = m_cache.session();
-    if (stored == m_followed || isClosed()) {
+    if (stored == m_followed || isClosed() || m_ownFlows > 0) {
         return;
     }
     m_followed = stored;
@@ -111,6 +128,7 @@ void AuthCubit::checkAuthStatus() {
 }
 
 QCoro::Task<void> AuthCubit::login(QString username, QString password) {
+    const OwnFlow flow(*this);
     publish(state().copyWith({.status = AuthStatus::loading}));
 
     auto signingIn = m_auth.login(username, password);
@@ -163,6 +181,7 @@ QCoro::Task<void> AuthCubit::confirmSelection() {
 }
 
 QCoro::Task<void> AuthCubit::saveSelectionAndFinish(FirmalarModel company, std::optional<SubeModel> branch) {
+    const OwnFlow flow(*this);
     const auto branchId = branch ? branch->id() : std::nullopt;
     const auto branchLabel = branch ? branch->label() : std::nullopt;
     auto saving = m_cache.saveFirmaAndSube(company.id(), company.name(), branchId, branchLabel);
@@ -251,6 +270,7 @@ QCoro::Task<bool> AuthCubit::lockOutOtherRuns(bool endSessionFirst) {
 }
 
 QCoro::Task<void> AuthCubit::logout() {
+    const OwnFlow flow(*this);
     auto stopping = m_sync.stopRuns();
     co_await stopping;
     try {
@@ -274,6 +294,7 @@ QCoro::Task<bool> AuthCubit::resetUserAndData(bool forceLocal) {
 }
 
 QCoro::Task<ResetOutcome> AuthCubit::resetTerminal(bool forceLocal) {
+    const OwnFlow flow(*this);
     ResetOutcome outcome;
     if (!forceLocal) {
         RawResponse reply;

@@ -64,6 +64,9 @@ private:
     void followStoredSession();
     // The session this holder itself stored: not a change made elsewhere.
     void noteOwnSession() { m_followed = m_cache.session(); }
+    // While one of this holder's own flows (sign-in, sign-out, reset) changes the stored session, it is not
+    // followed: the flow publishes its own states, and what it stored counts as seen when it ends.
+    class OwnFlow;
     // Stops every synchronization (also one of another process on the same files), empties the database
     // and the preferences and signs out; `outcome` gains the failure, if any.
     QCoro::Task<ResetOutcome> wipeAndSignOut(ResetOutcome outcome);
@@ -75,6 +78,7 @@ private:
     DatabaseManager& m_database;
     SyncService& m_sync;
     StoredSession m_followed;
+    int m_ownFlows = 0;
     int m_cacheListener = 0;
 };
 

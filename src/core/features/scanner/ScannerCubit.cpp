@@ -31,7 +31,8 @@ ScannerCubit::ScannerCubit(DatabaseManager& database, CacheManager& cache, SyncS
     , m_sync(sync)
     , m_scheduler(scheduler) {
     m_cacheListener = m_cache.listen([this] {
-        if (storedMark() != m_storedMark) {
+        // A run of this process reports its own figures when it ends.
+        if (m_storedMark && !m_sync.isSyncing() && storedMark() != *m_storedMark) {
             refreshStoredInfo();
         }
     });

@@ -64,7 +64,7 @@ private:
     std::optional<Scheduler::TimerId> m_displayTimer;
     int m_remaining = 0;
     int m_cacheListener = 0;
-    QString m_storedMark;
+    std::optional<QString> m_storedMark; // none until init() has shown the stored info
     // Shared with work that may finish after this holder is gone (searches, synchronization callbacks).
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };

@@ -323,6 +323,8 @@ void LoginView::refresh() {
     const AuthState& state = m_cubit.state();
     const bool showsError = state.status() == AuthStatus::error && state.errorMessage();
     m_errorLine->setText(showsError ? *state.errorMessage() : QString());
+    // The card is laid out from its children's minimum heights, which a wrapped label does not report.
+    m_errorLine->setFixedHeight(m_errorLine->heightForWidth(kCardWidth - 2 * kCardPadding));
     m_errorLine->setVisible(showsError);
 
     m_keyboardPanel->setVisible(m_keyboardShown);
