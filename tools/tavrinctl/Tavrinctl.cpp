@@ -283,6 +283,9 @@ QCoro::Task<int> Tavrinctl::status(QStringList args) {
     };
     printLine(QStringLiteral("signed in: %1")
                   .arg(cache.isLoggedIn() ? QStringLiteral("yes") : QStringLiteral("no")));
+    if (const auto refusal = cache.getSessionRefusal(); refusal && !cache.isLoggedIn()) {
+        printLine(QStringLiteral("session: %1").arg(*refusal));
+    }
     printLine(QStringLiteral("user: %1 (id %2)")
                   .arg(cache.getSavedUsername().value_or(none), cache.getUserId().value_or(none)));
     printLine(QStringLiteral("company: %1").arg(idAndName(cache.getFirmaId(), cache.getFirmaName())));

@@ -74,7 +74,9 @@ QCoro::Task<SyncResult> SyncService::syncAll(bool forceFullSync, SyncProgress on
     const auto token = m_cache.getToken();
     const auto company = m_cache.getFirmaId();
     if (!token || !company) {
-        co_return SyncResult{false, QStringLiteral("Oturum bilgisi bulunamadı. Lütfen giriş yapın.")};
+        // A session the back office refused says so until the next sign-in.
+        co_return SyncResult{false, m_cache.getSessionRefusal().value_or(
+                                        QStringLiteral("Oturum bilgisi bulunamadı. Lütfen giriş yapın."))};
     }
     // Another process (the kiosk, the operator command line) may be writing the same database.
     switch (m_lock.tryLock()) {
@@ -90,8 +92,37 @@ QCoro::Task<SyncResult> SyncService::syncAll(bool forceFullSync, SyncProgress on
     m_isSyncing = true;
     const SyncSession session{*company, m_cache.getSubeId(), token, m_cache.getUserId()};
     m_guard.begin(session);
+    const auto refusedBefore = m_base.lastSessionRefusal();
     auto run = runFlagged(session, forceFullSync, std::move(onProgress));
-    co_return co_await run;
+    SyncResult result = co_await run;
+    // A token the back office no longer accepts fails every later run the same way: the session ends here.
+    const auto refused = m_base.lastSessionRefusal();
+    // A run stopped for a sign-out or reset (whose server reset ends the token) keeps its own result.
+    if (refused && refused->token == *token && (!refusedBefore || refused->number > refusedBefore->number) &&
+        !m_stopped) {
+        auto ending = endRefusedSession(*token, refused->message);
+        if (const std::optional<SyncResult> ended = co_await ending) {
+            result = *ended;
+        }
+    }
+    co_return result;
+}
+
+QCoro::Task<std::optional<SyncResult>> SyncService::endRefusedSession(QString token, QString serverMessage) {
+    // Only the session that was refused: another process may have signed out or in meanwhile.
+    auto reading = m_cache.readSessionFromDisk();
+    const StoredSession stored = co_await reading;
+    if (stored.token != token || m_cache.getToken() != token || m_stopped) {
+        co_return std::nullopt;
+    }
+    const QString message =
+        serverMessage.trimmed().isEmpty()
+            ? QStringLiteral("Oturum sunucu tarafından reddedildi. Lütfen tekrar giriş yapın.")
+            : QStringLiteral("Oturum sunucu tarafından reddedildi: ") + serverMessage.trimmed();
+    qDebug().noquote() << QStringLiteral("[SyncService] ") + message;
+    auto ending = m_cache.endRefusedSession(message);
+    co_await ending;
+    co_return SyncResult{false, message};
 }
 
 QCoro::Task<SyncResult> SyncService::runFlagged(SyncSession session, bool forceFullSync,
@@ -321,6 +352,7 @@ QCoro::Task<SyncService::ProductPage> SyncService::requestProductPage(SyncSessio
 
 void SyncService::startPeriodicSync(std::function<void(const SyncResult&)> onComplete) {
     stopPeriodicSync();
+    m_periodicOnComplete = onComplete;
     m_timer = m_scheduler.periodic(kPeriod, [this, onComplete] { startRunNow(onComplete); });
 }
 
@@ -336,9 +368,13 @@ void SyncService::stopPeriodicSync() {
         m_scheduler.cancel(*m_timer);
         m_timer.reset();
     }
+    m_periodicOnComplete = {};
 }
 
 QCoro::Task<void> SyncService::stopRuns() {
+    if (m_timer) {
+        m_pausedPeriodic = m_periodicOnComplete; // resumed when a session is still there afterwards
+    }
     stopPeriodicSync();
     m_stopped = true;
     m_guard.cancel();
@@ -363,6 +399,11 @@ void SyncService::resumeRuns() {
         m_lock.unlock();
     }
     m_stopped = false;
+    // A sign-out or reset that failed leaves the terminal signed in: its periodic runs go on.
+    auto paused = std::exchange(m_pausedPeriodic, {});
+    if (paused && m_cache.isLoggedIn()) {
+        startPeriodicSync(std::move(paused));
+    }
 }
 
 void SyncService::endRun() {

@@ -63,7 +63,8 @@ public:
     // next write once the stored session is no longer its own.
     SyncRunLock::Outcome tryLockOutOtherProcesses();
     QCoro::Task<SyncRunLock::Outcome> lockOutOtherProcesses(std::chrono::milliseconds wait);
-    // Runs may start again; the lock is released.
+    // Runs may start again; the lock is released. Periodic runs that stopRuns() stopped start again when a
+    // session is still stored (the sign-out or wipe failed).
     void resumeRuns();
 
 private:
@@ -92,6 +93,9 @@ private:
                                DatabaseManager::ChainOrder& order, Download& download,
                                const SyncProgress& onProgress);
     QCoro::Task<void> periodicRun(std::function<void(const SyncResult&)> onComplete);
+    // The back office refused `token`: ends that session and keeps why; none when it is no longer the stored
+    // session (signed out or reset meanwhile).
+    QCoro::Task<std::optional<SyncResult>> endRefusedSession(QString token, QString serverMessage);
 
     BaseService& m_base;
     CacheManager& m_cache;
@@ -102,6 +106,8 @@ private:
     std::unique_ptr<SyncStore> m_store;
     std::unique_ptr<ChangeProcessor> m_changes;
     std::optional<Scheduler::TimerId> m_timer;
+    std::function<void(const SyncResult&)> m_periodicOnComplete;
+    std::function<void(const SyncResult&)> m_pausedPeriodic; // periodic runs that stopRuns() interrupted
     bool m_isSyncing = false;
     bool m_stopped = false;
 };

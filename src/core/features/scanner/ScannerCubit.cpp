@@ -6,6 +6,7 @@
 #include "core/utils/SoundUtil.h"
 
 #include <QDebug>
+#include <QStringList>
 #include <exception>
 
 namespace tavrin {
@@ -31,7 +32,14 @@ ScannerCubit::ScannerCubit(DatabaseManager& database, CacheManager& cache, SyncS
     , m_scheduler(scheduler)
     , m_search(search ? std::move(search) : [&database](QString barcode) {
         return database.searchByBarcode(std::move(barcode));
-    }) {}
+    }) {
+    m_cacheListener = m_cache.listen([this] {
+        // A run of this process reports its own figures when it ends.
+        if (m_storedMark && !m_sync.isSyncing() && storedMark() != *m_storedMark) {
+            refreshStoredInfo();
+        }
+    });
+}
 
 ScannerCubit::~ScannerCubit() {
     if (!isClosed()) {
@@ -41,6 +49,7 @@ ScannerCubit::~ScannerCubit() {
 }
 
 void ScannerCubit::close() {
+    m_cache.unlisten(m_cacheListener);
     cancelDisplayTimer();
     m_sync.stopPeriodicSync();
     Cubit<ScannerState>::close();
@@ -73,8 +82,8 @@ QCoro::Task<void> ScannerCubit::init() {
     if (!*alive || isClosed()) {
         co_return;
     }
-    publish(state().withStoredInfo({m_cache.getFirmaName().value_or(QString::fromUtf8(kDefaultStoreName)),
-                                    m_cache.getSubeName(), figures.lastSyncTime, figures.products}));
+    m_storedMark = storedMark();
+    publish(state().withStoredInfo(storedInfo(figures)));
     // The action may run after this holder is closed or gone: it checks first.
     const auto onRunEnded = [this, alive](const SyncResult&) {
         if (*alive && !isClosed()) {
@@ -88,6 +97,35 @@ QCoro::Task<void> ScannerCubit::init() {
     if (m_cache.isLoggedIn() && catalogueMissing) {
         logLine(QStringLiteral("Ürün kataloğu eksik, indirme hemen başlatılıyor."));
         m_sync.startRunNow(onRunEnded);
+    }
+}
+
+ScannerStoredInfo ScannerCubit::storedInfo(const SyncFigures& figures) const {
+    return {m_cache.getFirmaName().value_or(QString::fromUtf8(kDefaultStoreName)), m_cache.getSubeName(),
+            figures.lastSyncTime, figures.products};
+}
+
+QString ScannerCubit::storedMark() const {
+    const auto number = [](std::optional<qint64> value) {
+        return value ? QString::number(*value) : QString();
+    };
+    const auto time = m_cache.getLastSyncTime();
+    return QStringList{number(m_cache.getFirmaId()), m_cache.getFirmaName().value_or(QString()),
+                       number(m_cache.getSubeId()), m_cache.getSubeName().value_or(QString()),
+                       time ? time->toString(Qt::ISODateWithMs) : QString()}
+        .join(QChar(0x1f));
+}
+
+QCoro::Task<void> ScannerCubit::refreshStoredInfo() {
+    m_storedMark = storedMark();
+    if (isClosed()) {
+        co_return;
+    }
+    const auto alive = m_alive;
+    auto reading = readSyncFigures();
+    const SyncFigures figures = co_await reading;
+    if (*alive && !isClosed()) {
+        publish(state().withStoredInfo(storedInfo(figures)));
     }
 }
 

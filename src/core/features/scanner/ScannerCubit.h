@@ -61,6 +61,12 @@ private:
     // The product count and the last synchronization time; what cannot be read keeps the current value.
     QCoro::Task<SyncFigures> readSyncFigures();
     QCoro::Task<void> refreshAfterPeriodicRun();
+    ScannerStoredInfo storedInfo(const SyncFigures& figures) const;
+    // What of the stored preferences the header and the figures show, in one text to compare.
+    QString storedMark() const;
+    // The header names and the figures again, after the stored preferences changed (another process signed
+    // the terminal in elsewhere, a run of it stored a new count).
+    QCoro::Task<void> refreshStoredInfo();
 
     DatabaseManager& m_database;
     CacheManager& m_cache;
@@ -71,6 +77,8 @@ private:
     quint64 m_latestSearch = 0;
     std::optional<Scheduler::TimerId> m_displayTimer;
     int m_remaining = 0;
+    int m_cacheListener = 0;
+    std::optional<QString> m_storedMark; // none until init() has shown the stored info
     // Shared with work that may finish after this holder is gone (searches, synchronization callbacks).
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
