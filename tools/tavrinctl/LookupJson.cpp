@@ -6,6 +6,15 @@
 
 namespace tavrin {
 
+namespace {
+
+// An unknown price is null, never 0.
+nlohmann::ordered_json priceJson(const std::optional<double>& price) {
+    return price ? nlohmann::ordered_json(*price) : nlohmann::ordered_json();
+}
+
+} // namespace
+
 std::string LookupJson::line(const std::optional<ProductLookupResult>& result) {
     if (!result) {
         return "null";
@@ -13,13 +22,13 @@ std::string LookupJson::line(const std::optional<ProductLookupResult>& result) {
     nlohmann::ordered_json units = nlohmann::ordered_json::array();
     for (const AltBirimDisplayInfo& unit : result->altBirimler()) {
         units.push_back({{"altBirim", unit.altBirim().toStdString()},
-                         {"price", unit.price()},
+                         {"price", priceJson(unit.price())},
                          {"currency", unit.currency().toStdString()}});
     }
     const nlohmann::ordered_json object = {
         {"name", result->name().toStdString()},
         {"barkod", result->barkod().toStdString()},
-        {"price", result->price()},
+        {"price", priceJson(result->price())},
         {"currency", result->currency().toStdString()},
         {"unit", result->unit().toStdString()},
         {"imageUrl", result->imageUrl() ? nlohmann::ordered_json(result->imageUrl()->toStdString())

@@ -122,8 +122,12 @@ QCoro::Task<int> Tavrinctl::run() {
 
 QCoro::Task<int> Tavrinctl::signin(QStringList args) {
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Signs the terminal in and runs the first full download. "
-                                                    "A password of \"-\" is read from standard input."));
+    parser.setApplicationDescription(
+        QStringLiteral("Signs the terminal in and runs the first full download. A password of \"-\" is read "
+                       "from standard input.\n"
+                       "Each terminal needs a back-office user of its own: the back office keeps the change "
+                       "log's acknowledgements per user, so a second terminal signed in as the same user "
+                       "never receives the price changes the first one has acknowledged."));
     parser.addOptions({{QStringLiteral("user"), QStringLiteral("User name."), QStringLiteral("U")},
                        {QStringLiteral("password"), QStringLiteral("Password, or - for standard input."),
                         QStringLiteral("P")},
@@ -279,6 +283,9 @@ QCoro::Task<int> Tavrinctl::status(QStringList args) {
     };
     printLine(QStringLiteral("signed in: %1")
                   .arg(cache.isLoggedIn() ? QStringLiteral("yes") : QStringLiteral("no")));
+    if (const auto refusal = cache.getSessionRefusal(); refusal && !cache.isLoggedIn()) {
+        printLine(QStringLiteral("session: %1").arg(*refusal));
+    }
     printLine(QStringLiteral("user: %1 (id %2)")
                   .arg(cache.getSavedUsername().value_or(none), cache.getUserId().value_or(none)));
     printLine(QStringLiteral("company: %1").arg(idAndName(cache.getFirmaId(), cache.getFirmaName())));
@@ -286,6 +293,10 @@ QCoro::Task<int> Tavrinctl::status(QStringList args) {
     printLine(QStringLiteral("products: %1").arg(products));
     printLine(QStringLiteral("last synchronization: %1")
                   .arg(lastSync ? lastSync->toString(QStringLiteral("dd.MM.yyyy HH:mm")) : none));
+    if (const auto failure = cache.getLastSyncFailure()) {
+        printLine(QStringLiteral("last failed synchronization: %1 – %2")
+                      .arg(failure->time.toString(QStringLiteral("dd.MM.yyyy HH:mm")), failure->message));
+    }
     co_return 0;
 }
 

@@ -1,5 +1,7 @@
 #include "app/main/AppStateHolders.h"
 
+#include "core/cache/CacheManager.h"
+#include "core/cache/PreferencesWatcher.h"
 #include "core/features/auth/AuthCubit.h"
 #include "core/features/scanner/ScannerCubit.h"
 
@@ -7,13 +9,17 @@ namespace tavrin {
 
 AppStateHolders::AppStateHolders()
     : AppStateHolders([] { return std::make_unique<AuthCubit>(); },
-                      [] { return std::make_unique<ScannerCubit>(); }) {}
+                      [] { return std::make_unique<ScannerCubit>(); }) {
+    m_watcher =
+        std::make_unique<PreferencesWatcher>(CacheManager::instance(), CacheManager::defaultDirectory());
+}
 
 AppStateHolders::AppStateHolders(AuthFactory auth, ScannerFactory scanner)
     : m_makeAuth(std::move(auth))
     , m_makeScanner(std::move(scanner)) {}
 
 AppStateHolders::~AppStateHolders() {
+    m_watcher.reset();
     // The kiosk's holder first: it stops its timers and the periodic synchronization.
     if (m_scanner) {
         m_scanner->close();

@@ -2,6 +2,7 @@
 
 #include "app/widgets/overlay/OverlayHost.h"
 
+#include <QDebug>
 #include <QStackedLayout>
 
 namespace tavrin {
@@ -30,6 +31,8 @@ void AuthGate::follow(const AuthState& state) {
         old->hide();
         old->deleteLater();
     }
+    qDebug().noquote() << QStringLiteral("[AuthGate] Ekran: ") +
+                              (kiosk ? QStringLiteral("kiosk") : QStringLiteral("giriş"));
     m_screen = kiosk ? m_kiosk() : m_signIn();
     m_stack->addWidget(m_screen);
     m_stack->setCurrentWidget(m_screen);

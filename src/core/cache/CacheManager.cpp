@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QCoroFuture>
 #include <QStandardPaths>
+#include <QStringList>
 #include <chrono>
 
 namespace tavrin {
@@ -29,8 +30,27 @@ const QString soundEnabled = QStringLiteral("kiosk_sound_enabled");
 const QString apiMode = QStringLiteral("kiosk_api_mode");
 const QString lastSyncTime = QStringLiteral("kiosk_last_sync_time");
 const QString lastSyncCount = QStringLiteral("kiosk_last_sync_count");
+const QString lastSyncFailureTime = QStringLiteral("kiosk_last_sync_failure_time");
+const QString lastSyncFailureMessage = QStringLiteral("kiosk_last_sync_failure_message");
 const QString fullDownloadPending = QStringLiteral("kiosk_full_download_pending");
+const QString catalogFirmaId = QStringLiteral("kiosk_catalog_firma_id");
+const QString catalogSubeId = QStringLiteral("kiosk_catalog_sube_id");
+const QString sessionRefusal = QStringLiteral("kiosk_session_refused_message");
 } // namespace Key
+
+const QStringList& sessionKeys() {
+    static const QStringList keys{Key::authToken, Key::userId, Key::userFullname, Key::firmaId,
+                                  Key::firmaName, Key::subeId, Key::subeName};
+    return keys;
+}
+
+PreferencesEdit removing(const QStringList& keys) {
+    PreferencesEdit edit;
+    for (const QString& key : keys) {
+        edit.entries.emplace_back(key, std::nullopt);
+    }
+    return edit;
+}
 
 template <typename T> std::optional<QJsonValue> given(const std::optional<T>& value) {
     return value ? std::optional<QJsonValue>(QJsonValue(*value)) : std::nullopt;
@@ -68,9 +88,15 @@ QString CacheManager::defaultDirectory() {
     return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Tavrin");
 }
 
+struct CacheManager::AppliedEdit {
+    quint64 number = 0;
+    PreferencesEdit edit;
+};
+
 CacheManager::CacheManager(QString directory)
     : m_writer(std::make_unique<PreferencesWriter>(std::make_unique<PreferencesFile>(
-          std::move(directory), QStringList{Key::authToken, Key::authPassword}))) {}
+          std::move(directory), QStringList{Key::authToken, Key::authPassword})))
+    , m_notifyContext(std::make_unique<QObject>()) {}
 
 CacheManager::~CacheManager() = default;
 
@@ -99,7 +125,9 @@ std::optional<QString> CacheManager::getToken() const {
 }
 
 QCoro::Task<bool> CacheManager::saveToken(QString token) {
-    return onDisk(write({{Key::authToken, token}}));
+    PreferencesEdit edit;
+    edit.entries = {{Key::authToken, QJsonValue(token)}, {Key::sessionRefusal, std::nullopt}};
+    return onDisk(apply(std::move(edit)));
 }
 
 bool CacheManager::isLoggedIn() const {
@@ -183,16 +211,27 @@ std::optional<QDateTime> CacheManager::getLastSyncTime() const {
     return stored ? parseLocalDateTime(*stored) : std::nullopt;
 }
 
+QCoro::Task<bool> CacheManager::saveSyncFailure(QString message) {
+    return onDisk(write({{Key::lastSyncFailureTime, nowText()}, {Key::lastSyncFailureMessage, message}}));
+}
+
+std::optional<SyncFailure> CacheManager::getLastSyncFailure() const {
+    const auto storedTime = text(Key::lastSyncFailureTime);
+    const auto when = storedTime ? parseLocalDateTime(*storedTime) : std::nullopt;
+    if (!when) {
+        return std::nullopt;
+    }
+    // A completed run since then makes the failure history.
+    if (const auto lastSuccess = getLastSyncTime(); lastSuccess && *lastSuccess >= *when) {
+        return std::nullopt;
+    }
+    return SyncFailure{*when, text(Key::lastSyncFailureMessage).value_or(QString())};
+}
+
 QCoro::Task<bool> CacheManager::saveFullDownloadPending(bool pending) {
-    if (!m_loaded) {
-        return onDisk(notWritten());
-    }
-    if (pending) {
-        m_values.insert(Key::fullDownloadPending, true);
-    } else {
-        m_values.remove(Key::fullDownloadPending);
-    }
-    return onDisk(persist());
+    PreferencesEdit edit;
+    edit.entries = {{Key::fullDownloadPending, pending ? std::optional<QJsonValue>(true) : std::nullopt}};
+    return onDisk(apply(std::move(edit)));
 }
 
 bool CacheManager::isFullDownloadPending() const {
@@ -219,22 +258,98 @@ StoredSession CacheManager::sessionIn(const QJsonObject& values) {
 }
 
 QCoro::Task<bool> CacheManager::clearSession() {
-    if (!m_loaded) {
-        return onDisk(notWritten());
-    }
-    for (const QString& key : {Key::authToken, Key::userId, Key::userFullname, Key::firmaId, Key::firmaName,
-                               Key::subeId, Key::subeName}) {
-        m_values.remove(key);
-    }
-    return onDisk(persist());
+    return onDisk(apply(removing(sessionKeys())));
 }
 
 QCoro::Task<bool> CacheManager::deleteAll() {
-    if (!m_loaded) {
-        return onDisk(notWritten());
+    PreferencesEdit edit;
+    edit.clearAll = true;
+    return onDisk(apply(std::move(edit)));
+}
+
+QCoro::Task<bool> CacheManager::saveCatalogOwner(CatalogOwner owner) {
+    PreferencesEdit edit;
+    edit.entries = {{Key::catalogFirmaId, given(owner.firmaId)}, {Key::catalogSubeId, given(owner.subeId)}};
+    return onDisk(apply(std::move(edit)));
+}
+
+std::optional<CatalogOwner> CacheManager::getCatalogOwner() const {
+    const auto company = integer(Key::catalogFirmaId);
+    if (!company) {
+        return std::nullopt;
     }
-    m_values = QJsonObject();
-    return onDisk(persist());
+    return CatalogOwner{company, integer(Key::catalogSubeId)};
+}
+
+QCoro::Task<bool> CacheManager::endRefusedSession(QString message) {
+    PreferencesEdit edit = removing(sessionKeys());
+    edit.entries.emplace_back(Key::sessionRefusal, QJsonValue(message));
+    return onDisk(apply(std::move(edit)));
+}
+
+std::optional<QString> CacheManager::getSessionRefusal() const {
+    return text(Key::sessionRefusal);
+}
+
+QCoro::Task<bool> CacheManager::reloadFromDisk() {
+    if (!m_loaded) {
+        co_return false;
+    }
+    // The read is queued behind every save asked so far; edits made while it runs are applied over it.
+    const quint64 from = m_editCount;
+    const auto started = m_reloadsFrom.insert(from);
+    QFuture<QJsonObject> loading = m_writer->load();
+    QJsonObject values = co_await loading;
+    for (const AppliedEdit& later : m_recentEdits) {
+        if (later.number > from) {
+            later.edit.applyTo(values);
+        }
+    }
+    m_reloadsFrom.erase(started);
+    const quint64 stillNeeded = m_reloadsFrom.empty() ? m_editCount : *m_reloadsFrom.begin();
+    std::erase_if(m_recentEdits,
+                  [stillNeeded](const AppliedEdit& edit) { return edit.number <= stillNeeded; });
+    if (values == m_values) {
+        co_return false;
+    }
+    m_values = std::move(values);
+    notifyChanged();
+    co_return true;
+}
+
+int CacheManager::listen(std::function<void()> listener) {
+    const int id = ++m_lastListenerId;
+    m_listeners.emplace(id, std::move(listener));
+    return id;
+}
+
+void CacheManager::unlisten(int id) {
+    m_listeners.erase(id);
+}
+
+void CacheManager::notifyChanged() {
+    if (m_listeners.empty() || m_notifyQueued) {
+        return;
+    }
+    m_notifyQueued = true;
+    // From the event loop: a listener may publish states and write preferences itself.
+    QMetaObject::invokeMethod(
+        m_notifyContext.get(),
+        [this] {
+            m_notifyQueued = false;
+            std::vector<int> ids;
+            for (const auto& [id, listener] : m_listeners) {
+                ids.push_back(id);
+            }
+            for (int id : ids) {
+                const auto it = m_listeners.find(id); // an earlier listener may have ended it
+                if (it != m_listeners.end()) {
+                    const auto listener = it->second;
+                    listener();
+                }
+            }
+        },
+        Qt::QueuedConnection);
 }
 
 std::optional<QString> CacheManager::textIn(const QJsonObject& values, const QString& key) {
@@ -262,19 +377,30 @@ std::optional<bool> CacheManager::boolean(const QString& key) const {
 }
 
 QFuture<bool> CacheManager::write(std::initializer_list<Change> changes) {
+    PreferencesEdit edit;
+    for (const auto& [key, value] : changes) {
+        if (value) {
+            edit.entries.emplace_back(key, *value);
+        }
+    }
+    return apply(std::move(edit));
+}
+
+QFuture<bool> CacheManager::apply(PreferencesEdit edit) {
     if (!m_loaded) {
         return notWritten();
     }
-    for (const auto& [key, value] : changes) {
-        if (value) {
-            m_values.insert(key, *value);
-        }
+    const QJsonObject before = m_values;
+    edit.applyTo(m_values);
+    if (!m_reloadsFrom.empty()) {
+        m_recentEdits.push_back(AppliedEdit{m_editCount + 1, edit});
     }
-    return persist();
-}
-
-QFuture<bool> CacheManager::persist() {
-    return m_writer->save(m_values);
+    ++m_editCount;
+    if (m_values != before) {
+        notifyChanged();
+    }
+    // Only the keys this edit names reach the file; the others stay as the file has them.
+    return m_writer->save(std::move(edit));
 }
 
 } // namespace tavrin

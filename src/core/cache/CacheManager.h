@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/cache/SyncFailure.h"
 #include "core/models/AppSettingsModel.h"
 
 #include <QCoroTask>
@@ -7,15 +8,21 @@
 #include <QFuture>
 #include <QJsonObject>
 #include <QJsonValue>
+#include <QObject>
 #include <QString>
+#include <functional>
 #include <initializer_list>
+#include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <utility>
+#include <vector>
 
 namespace tavrin {
 
 class PreferencesWriter;
+struct PreferencesEdit;
 
 // The session values a synchronization run works for, as one store holds them.
 struct StoredSession {
@@ -23,6 +30,13 @@ struct StoredSession {
     std::optional<qint64> firmaId;
     std::optional<qint64> subeId;
     bool operator==(const StoredSession&) const = default;
+};
+
+// The company and branch whose products, units, parameters and change-log rows the local database holds.
+struct CatalogOwner {
+    std::optional<qint64> firmaId;
+    std::optional<qint64> subeId;
+    bool operator==(const CatalogOwner&) const = default;
 };
 
 // The kiosk's persistent key-value memory: session, remembered credentials, terminal settings, test-mode
@@ -78,6 +92,10 @@ public:
     QCoro::Task<bool> saveLastSyncTime();
     QCoro::Task<bool> saveSyncInfo(qint64 productCount);
     std::optional<QDateTime> getLastSyncTime() const;
+    // Records a run that did not complete (the last synchronization time stays as it was).
+    QCoro::Task<bool> saveSyncFailure(QString message);
+    // The last failed run while it is newer than the last completed one; none otherwise.
+    std::optional<SyncFailure> getLastSyncFailure() const;
     // Set before a full download and cleared only when it has finished, so a download cut short (the
     // process killed, a page refused) is done again by the next run.
     QCoro::Task<bool> saveFullDownloadPending(bool pending);
@@ -95,6 +113,26 @@ public:
     // Empties the store; true only once the empty store is on disk.
     QCoro::Task<bool> deleteAll();
 
+    // Whose catalogue the local database holds: written when a sign-in hands it to a company and branch, and
+    // kept across sign-outs (the catalogue stays), so the next sign-in can tell whether it is another
+    // store's.
+    QCoro::Task<bool> saveCatalogOwner(CatalogOwner owner);
+    std::optional<CatalogOwner> getCatalogOwner() const;
+
+    // The back office refused the session's token: the session is cleared (as clearSession) and the
+    // message kept, so the sign-in screen and the command line can say why; a new token forgets it.
+    QCoro::Task<bool> endRefusedSession(QString message);
+    std::optional<QString> getSessionRefusal() const;
+
+    // Reads the file again and takes over what another process changed (the writes of this store that are
+    // not on disk yet stay applied). True when the values in memory changed.
+    QCoro::Task<bool> reloadFromDisk();
+
+    // `listener` is called from the event loop after the values in memory changed, by a write of this store
+    // or by a reload that found another process's changes; several changes may come as one call.
+    int listen(std::function<void()> listener);
+    void unlisten(int id);
+
 private:
     std::optional<QString> text(const QString& key) const { return textIn(m_values, key); }
     std::optional<qint64> integer(const QString& key) const { return integerIn(m_values, key); }
@@ -106,11 +144,22 @@ private:
     // nothing before init().
     using Change = std::pair<QString, std::optional<QJsonValue>>;
     QFuture<bool> write(std::initializer_list<Change> changes);
-    QFuture<bool> persist();
+    // Applies the edit to memory at once and to the file in the background; does nothing before init().
+    QFuture<bool> apply(PreferencesEdit edit);
+    void notifyChanged();
 
+    struct AppliedEdit;
     std::unique_ptr<PreferencesWriter> m_writer;
     QJsonObject m_values;
     bool m_loaded = false;
+    // Edits since the oldest reload under way was asked for: a reload applies them again over what it read.
+    std::vector<AppliedEdit> m_recentEdits;
+    quint64 m_editCount = 0;
+    std::multiset<quint64> m_reloadsFrom;
+    std::map<int, std::function<void()>> m_listeners;
+    int m_lastListenerId = 0;
+    bool m_notifyQueued = false;
+    std::unique_ptr<QObject> m_notifyContext;
 };
 
 } // namespace tavrin

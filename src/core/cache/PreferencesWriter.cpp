@@ -3,9 +3,24 @@
 #include "core/cache/PreferencesFile.h"
 
 #include <QDebug>
+#include <algorithm>
 #include <future>
+#include <iterator>
 
 namespace tavrin {
+
+void PreferencesEdit::applyTo(QJsonObject& values) const {
+    if (clearAll) {
+        values = QJsonObject();
+    }
+    for (const auto& [key, value] : entries) {
+        if (value) {
+            values.insert(key, *value);
+        } else {
+            values.remove(key);
+        }
+    }
+}
 
 PreferencesWriter::PreferencesWriter(std::unique_ptr<PreferencesFile> file)
     : m_file(std::move(file)) {
@@ -51,13 +66,13 @@ QJsonObject PreferencesWriter::loadBlocking() {
     return values.get();
 }
 
-QFuture<bool> PreferencesWriter::save(QJsonObject snapshot) {
+QFuture<bool> PreferencesWriter::save(PreferencesEdit edit) {
     auto promise = std::make_shared<QPromise<bool>>();
     promise->start();
     QFuture<bool> written = promise->future();
     {
         QMutexLocker lock(&m_mutex);
-        m_pending = std::move(snapshot);
+        m_pending.push_back(std::move(edit));
         m_waiting.push_back(std::move(promise));
     }
     enqueue([this] { writePending(); });
@@ -80,23 +95,38 @@ void PreferencesWriter::waitForDone() {
 }
 
 void PreferencesWriter::writePending() {
-    std::optional<QJsonObject> snapshot;
+    std::vector<PreferencesEdit> edits;
     std::vector<std::shared_ptr<QPromise<bool>>> waiting;
     {
         QMutexLocker lock(&m_mutex);
-        snapshot.swap(m_pending);
+        if (m_pending.empty()) {
+            return; // an earlier job already wrote them
+        }
+        edits = std::exchange(m_unwritten, {});
+        edits.insert(edits.end(), std::make_move_iterator(m_pending.begin()),
+                     std::make_move_iterator(m_pending.end()));
+        m_pending.clear();
         waiting.swap(m_waiting);
     }
-    if (!snapshot) {
-        return; // a newer save already wrote it
+    // What is in the file now is the base: another process may have changed it since this one read it. An
+    // edit that empties the store needs no base (and works when the file cannot be read).
+    const auto lastClear =
+        std::find_if(edits.rbegin(), edits.rend(), [](const PreferencesEdit& edit) { return edit.clearAll; });
+    QJsonObject values = lastClear == edits.rend() ? m_file->load() : QJsonObject();
+    for (auto edit = lastClear == edits.rend() ? edits.begin() : std::prev(lastClear.base());
+         edit != edits.end(); ++edit) {
+        edit->applyTo(values);
     }
-    const std::optional<QString> failure = m_file->save(*snapshot);
+    const std::optional<QString> failure = m_file->save(values);
     if (failure) {
         qDebug().noquote() << QStringLiteral(
                                   "[CacheManager] Tercihler kaydedilemedi (%1), önceki dosya korunuyor: %2")
                                   .arg(*failure, m_file->path());
     }
     m_lastSaveSucceeded = !failure;
+    if (failure) {
+        m_unwritten = std::move(edits); // the memory of the store still holds them: the next save tries again
+    }
     for (const auto& promise : waiting) {
         promise->addResult(!failure);
         promise->finish();

@@ -82,11 +82,10 @@ void listCodes(sqlite3_context* context, int argc, sqlite3_value** argv) {
     sqlite3_result_text(context, json.constData(), int(json.size()), SQLITE_TRANSIENT);
 }
 
-// The literal LIKE conditions and the index agree only when the searched text has no wildcard and no
-// comma (a comma would span entries).
+// The literal LIKE conditions (which escape "%" and "_") and the index agree only when the searched text
+// has no comma (a comma would span entries).
 bool indexAnswersExactly(const QString& barcode) {
-    return barcode.size() <= kLongestIndexedInput && !barcode.contains(QLatin1Char('%')) &&
-           !barcode.contains(QLatin1Char('_')) && !barcode.contains(QLatin1Char(',')) &&
+    return barcode.size() <= kLongestIndexedInput && !barcode.contains(QLatin1Char(',')) &&
            !barcode.contains(QChar(0));
 }
 

@@ -15,8 +15,9 @@ class Executor;
 // without scanning, with exactly their results.
 //
 // The equality conditions use the barcode indexes of the schema. The list conditions (B as the first, a
-// middle or the last entry of a comma-separated list, spaces removed, LIKE rules) come down to: the list
-// holds a comma and one of its entries equals B, ASCII case ignored, as long as B has no "%", "_" or ",".
+// middle or the last entry of a comma-separated list, spaces removed, LIKE rules with "%" and "_" of B
+// escaped) come down to: the list holds a comma and one of its entries equals B, ASCII case ignored, as
+// long as B has no ",".
 // Those entries live in tables (code, row_id) of a file of their own beside the database ("<db>.barcodes",
 // attached as "barcodes"), so the database keeps its four tables and the index survives the process. The
 // answer is the lowest row id among all candidates, which is the row the literal scan meets first.

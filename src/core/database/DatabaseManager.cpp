@@ -60,6 +60,15 @@ void applySchemaVersion(Executor& executor) {
     });
 }
 
+bool schemaIsIntact(Executor& executor) {
+    try {
+        verifySchema(executor);
+        return true;
+    } catch (const DatabaseError&) {
+        return false;
+    }
+}
+
 void clearTables(Executor& executor) {
     executor.execute(QStringLiteral("PRAGMA foreign_keys = OFF"));
     const auto tables =
@@ -151,10 +160,22 @@ QCoro::Task<void> DatabaseManager::setCommitsDurable(bool durable) {
 }
 
 QCoro::Task<void> DatabaseManager::clearAllTables() {
-    auto clearing = transaction([index = &m_barcodeLookup->index()](Executor& executor) {
-        index->detach(executor); // the barcode index's row triggers would make every DELETE row by row
-        clearTables(executor);
-        index->attach(executor);
+    auto clearing = run([this](Executor& executor) {
+        try {
+            inWriteTransaction(executor, [index = &m_barcodeLookup->index()](Executor& e) {
+                index->detach(e); // the barcode index's row triggers would make every DELETE row by row
+                clearTables(e);
+                index->attach(e);
+            });
+        } catch (const DatabaseError& error) {
+            // A wipe that meets a damaged file, or one that lost a table this program made (dropped by hand),
+            // starts an empty database instead of failing for ever; any other failure is the caller's.
+            if (!isDamageCode(error.code()) && schemaIsIntact(executor)) {
+                throw;
+            }
+            putDamagedFileAside(filePath(), error);
+            openOnWorker(); // the new, empty file, so the wipe fails if it cannot be made
+        }
     });
     co_await clearing;
 }

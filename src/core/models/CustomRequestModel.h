@@ -39,7 +39,9 @@ private:
     std::optional<qint64> m_subeid;
     std::optional<QString> m_type;
     QString m_startDate = QStringLiteral("1980-01-01 00:00:00");
-    QString m_endDate = QStringLiteral("2027-12-27 00:00:00");
+    // Open-ended: a back office that honours the range must keep sending changes for as long as the
+    // terminal runs.
+    QString m_endDate = QStringLiteral("9999-12-31 23:59:59");
     QString m_timeZone = QStringLiteral("+3");
     qint64 m_page = 0;
     qint64 m_offset = 0;

@@ -1,9 +1,11 @@
 #include "core/models/ProductLookupResult.h"
 
+#include "core/models/PriceText.h"
+
 namespace tavrin {
 
-ProductLookupResult::ProductLookupResult(QString name, QString barkod, double price, QString currency,
-                                         QString unit, std::optional<QString> imageUrl,
+ProductLookupResult::ProductLookupResult(QString name, QString barkod, std::optional<double> price,
+                                         QString currency, QString unit, std::optional<QString> imageUrl,
                                          std::vector<AltBirimDisplayInfo> altBirimler)
     : m_name(std::move(name))
     , m_barkod(std::move(barkod))
@@ -14,7 +16,7 @@ ProductLookupResult::ProductLookupResult(QString name, QString barkod, double pr
     , m_altBirimler(std::move(altBirimler)) {}
 
 QString ProductLookupResult::formattedPrice() const {
-    return QString::number(m_price, 'f', 2) + QLatin1Char(' ') + formatCurrency(m_currency);
+    return formatPriceText(m_price, formatCurrency(m_currency));
 }
 
 QString ProductLookupResult::formatCurrency(const QString& code) {

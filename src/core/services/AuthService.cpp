@@ -4,6 +4,7 @@
 #include "core/models/LoginRequestModel.h"
 #include "core/models/WireFormatError.h"
 #include "core/services/BaseService.h"
+#include "core/services/ReplyMessage.h"
 
 #include <nlohmann/json.hpp>
 
@@ -21,18 +22,6 @@ template <typename Record> std::optional<Record> readRecord(const RawResponse& r
     } catch (const WireFormatError&) {
         return std::nullopt;
     }
-}
-
-// The reply object's own "message", as text whatever its JSON kind.
-std::optional<QString> replyMessage(const RawResponse& raw) {
-    if (!raw.data || !raw.data->is_object()) {
-        return std::nullopt;
-    }
-    const auto it = raw.data->find("message");
-    if (it == raw.data->end() || it->is_null()) {
-        return std::nullopt;
-    }
-    return QString::fromStdString(it->is_string() ? it->get<std::string>() : it->dump());
 }
 
 template <typename Record>

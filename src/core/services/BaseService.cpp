@@ -2,6 +2,7 @@
 
 #include "core/cache/CacheManager.h"
 #include "core/services/ReplyBody.h"
+#include "core/services/ReplyMessage.h"
 #include "core/services/TransportSecurity.h"
 #include "core/state/OnPoolThread.h"
 
@@ -75,6 +76,13 @@ void BaseService::setTimeoutsForTesting(std::chrono::milliseconds connect,
     m_receiveTimeout = receive;
 }
 
+void BaseService::noteSessionRefusal(const QString& token, const RawResponse& reply) {
+    const auto said = replyMessage(reply);
+    const QString message = said && !said->isEmpty() ? *said : reply.error.value_or(QString());
+    const quint64 number = m_lastRefusal ? m_lastRefusal->number + 1 : 1;
+    m_lastRefusal = SessionRefusal{number, token, message};
+}
+
 void BaseService::applyRequestHook(QNetworkRequest& request) const {
     request.setRawHeader("Accept-Language", "tr");
     const auto token = m_cache.getToken();
@@ -85,10 +93,12 @@ void BaseService::applyRequestHook(QNetworkRequest& request) const {
 
 QCoro::Task<RawResponse> BaseService::post(QString path, nlohmann::ordered_json body, bool addToken,
                                            BodyReader reader) {
+    std::optional<QString> sentToken;
     if (addToken) {
         const auto token = m_cache.getToken();
         if (token && !token->isEmpty()) {
             body["token"] = token->toStdString();
+            sentToken = token;
         }
     }
 
@@ -221,6 +231,9 @@ QCoro::Task<RawResponse> BaseService::post(QString path, nlohmann::ordered_json 
     RawResponse response{std::nullopt, errorText, complete ? status : std::nullopt};
     if (complete && decoded && decoded->is_object()) {
         response.data = std::move(*decoded);
+    }
+    if (sentToken && response.statusCode == 401) {
+        noteSessionRefusal(*sentToken, response);
     }
     co_return response;
 }

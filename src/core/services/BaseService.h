@@ -10,6 +10,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QNetworkAccessManager;
 class QNetworkRequest;
@@ -44,11 +45,21 @@ public:
 
     QUrl baseUrl() const { return m_baseUrl; }
 
+    // A call made with the stored token that the back office answered 401: it no longer accepts the token
+    // (restarted, session ended). The sign-in calls, which send no token, never count.
+    struct SessionRefusal {
+        quint64 number = 0; // counts the refusals of this process, from 1
+        QString token;      // the token that was refused
+        QString message;    // the back office's own "message", else the reply's error text
+    };
+    std::optional<SessionRefusal> lastSessionRefusal() const { return m_lastRefusal; }
+
     // Shorter time-outs for tests; production code never calls this.
     void setTimeoutsForTesting(std::chrono::milliseconds connect, std::chrono::milliseconds receive);
 
 private:
     void applyRequestHook(QNetworkRequest& request) const;
+    void noteSessionRefusal(const QString& token, const RawResponse& reply);
 
     DeploymentConfig m_config;
     CacheManager& m_cache;
@@ -56,6 +67,7 @@ private:
     std::unique_ptr<QNetworkAccessManager> m_network;
     std::chrono::milliseconds m_connectTimeout = kConnectTimeout;
     std::chrono::milliseconds m_receiveTimeout = kReceiveTimeout;
+    std::optional<SessionRefusal> m_lastRefusal;
 };
 
 } // namespace tavrin

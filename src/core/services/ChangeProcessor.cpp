@@ -50,6 +50,22 @@ std::vector<qint64> notHandled(const std::vector<qint64>& recordIds, const std::
     return remainder;
 }
 
+// A list that was not received to its end: refused, unreachable, timed out or not an object. Its group
+// stays unacknowledged for the next run.
+QString listFailure(const QString& what, const RawResponse& reply) {
+    QString detail = reply.error.value_or(QString()).trimmed();
+    if (detail.isEmpty() && reply.statusCode && !reply.isSuccess()) {
+        detail = QStringLiteral("HTTP ") + QString::number(*reply.statusCode);
+    }
+    if (detail.isEmpty()) {
+        detail = QStringLiteral("geçersiz yanıt");
+    }
+    return what + QStringLiteral(" (") + detail +
+           QStringLiteral("); sonraki senkronizasyonda yeniden denenecek.");
+}
+
+const QString kProductsNotReceived = QStringLiteral("Ürün değişiklikleri sunucudan alınamadı");
+
 SyncStore::Records shareRecords(const nlohmann::ordered_json& records) {
     return std::make_shared<const nlohmann::ordered_json>(records);
 }
@@ -114,6 +130,7 @@ QCoro::Task<SyncResult> ChangeProcessor::syncProcess(SyncSession session, SyncPr
     co_await recording;
 
     qint64 updated = 0;
+    std::optional<QString> failure; // the first group that could not be completed
     const auto& groups = grouped.groups();
     const double groupCount = static_cast<double>(groups.size());
     for (size_t i = 0; i < groups.size(); ++i) {
@@ -128,17 +145,23 @@ QCoro::Task<SyncResult> ChangeProcessor::syncProcess(SyncSession session, SyncPr
         if (isProductGroup(parts[0], parts[1])) {
             report(onProgress, QStringLiteral("Ürün değişiklikleri senkronize ediliyor..."), fraction);
             auto products = syncProduct(session, group.changeIds, group.recordIds, deletion);
-            updated += co_await products;
+            const GroupOutcome outcome = co_await products;
+            updated += outcome.count;
+            failure = failure ? failure : outcome.failure;
         } else if (isParameterGroup(parts[0], parts[1])) {
             report(onProgress, QStringLiteral("Parametreler güncelleniyor..."), fraction);
             auto parameters = syncParameter(session, group.changeIds);
-            co_await parameters;
+            const GroupOutcome outcome = co_await parameters;
+            failure = failure ? failure : outcome.failure;
         } else {
             auto marking = m_store.markAsUsed(group.changeIds);
             co_await marking;
         }
     }
 
+    if (failure) {
+        co_return SyncResult{false, *failure}; // not a completed run: the last synchronization time stays
+    }
     auto checking = m_guard.checkpoint();
     co_await checking;
     auto saving = m_cache.saveLastSyncTime();
@@ -150,19 +173,23 @@ QCoro::Task<SyncResult> ChangeProcessor::syncProcess(SyncSession session, SyncPr
     co_return SyncResult{true, QStringLiteral("Senkronizasyon tamamlandı. Yeni veri işlendi.")};
 }
 
-QCoro::Task<qint64> ChangeProcessor::syncProduct(SyncSession session, std::vector<qint64> changeIds,
-                                                 std::vector<qint64> recordIds, bool deletion) {
+QCoro::Task<ChangeProcessor::GroupOutcome> ChangeProcessor::syncProduct(SyncSession session,
+                                                                        std::vector<qint64> changeIds,
+                                                                        std::vector<qint64> recordIds,
+                                                                        bool deletion) {
     auto handling = deletion ? deleteProducts(session, recordIds) : updateProducts(session, recordIds);
-    const qint64 count = co_await handling;
-    if (!changeIds.empty()) {
+    GroupOutcome outcome = co_await handling;
+    if (!outcome.failure && !changeIds.empty()) {
         auto marking = m_store.markAsUsed(changeIds);
         co_await marking;
     }
-    co_return count;
+    co_return outcome;
 }
 
-QCoro::Task<qint64> ChangeProcessor::deleteProducts(SyncSession session, std::vector<qint64> recordIds) {
-    qint64 count = 0;
+QCoro::Task<ChangeProcessor::GroupOutcome> ChangeProcessor::deleteProducts(SyncSession session,
+                                                                           std::vector<qint64> recordIds) {
+    GroupOutcome outcome;
+    qint64& count = outcome.count;
     std::vector<qint64> acknowledged;
     std::vector<qint64> handled;
     SeenProductIds seen;
@@ -172,6 +199,11 @@ QCoro::Task<qint64> ChangeProcessor::deleteProducts(SyncSession session, std::ve
         const RawResponse reply = co_await listing;
         bool objectReply = false;
         const auto* records = SyncSession::recordsOf(reply, &objectReply);
+        if (!objectReply) {
+            // What earlier pages listed is deleted already; nothing is acknowledged, nothing more deleted.
+            outcome.failure = listFailure(kProductsNotReceived, reply);
+            co_return outcome;
+        }
         if (records != nullptr && !records->empty()) {
             const std::vector<qint64> ids = SeenProductIds::idsOf(*records);
             seen.addNewPage(ids, page);
@@ -185,7 +217,7 @@ QCoro::Task<qint64> ChangeProcessor::deleteProducts(SyncSession session, std::ve
             if (static_cast<qint64>(records->size()) == kProductPageSize) {
                 continue;
             }
-        } else if (objectReply && page == 0 && !recordIds.empty()) {
+        } else if (page == 0 && !recordIds.empty()) {
             // The server lists nothing: delete what the change log named. The remainder step below names
             // the same ids again, so they are deleted, acknowledged and counted twice.
             auto deleting = m_store.deleteProductListFromDatabase(recordIds);
@@ -207,11 +239,13 @@ QCoro::Task<qint64> ChangeProcessor::deleteProducts(SyncSession session, std::ve
                                    QStringLiteral("[SyncService] markAsDeleteProduct (delete) hata: "));
         co_await sending;
     }
-    co_return count;
+    co_return outcome;
 }
 
-QCoro::Task<qint64> ChangeProcessor::updateProducts(SyncSession session, std::vector<qint64> recordIds) {
-    qint64 count = 0;
+QCoro::Task<ChangeProcessor::GroupOutcome> ChangeProcessor::updateProducts(SyncSession session,
+                                                                           std::vector<qint64> recordIds) {
+    GroupOutcome outcome;
+    qint64& count = outcome.count;
     std::vector<qint64> acknowledged;
     std::vector<qint64> handled;
     SeenProductIds seen;
@@ -221,6 +255,11 @@ QCoro::Task<qint64> ChangeProcessor::updateProducts(SyncSession session, std::ve
         const RawResponse reply = co_await listing;
         bool objectReply = false;
         const auto* records = SyncSession::recordsOf(reply, &objectReply);
+        if (!objectReply) {
+            // The products of earlier pages stay written but unacknowledged: the next run lists them again.
+            outcome.failure = listFailure(kProductsNotReceived, reply);
+            co_return outcome;
+        }
         if (records != nullptr && !records->empty()) {
             seen.addNewPage(*records, page);
             auto saving = m_store.saveProductListToDatabase(shareRecords(*records), session.company);
@@ -231,7 +270,7 @@ QCoro::Task<qint64> ChangeProcessor::updateProducts(SyncSession session, std::ve
             if (static_cast<qint64>(records->size()) == kProductPageSize) {
                 continue;
             }
-        } else if (objectReply && page == 0) {
+        } else if (page == 0) {
             append(acknowledged, recordIds);
         }
         break;
@@ -242,15 +281,23 @@ QCoro::Task<qint64> ChangeProcessor::updateProducts(SyncSession session, std::ve
                                    QStringLiteral("[SyncService] markAsDeleteProduct (update) hata: "));
         co_await sending;
     }
-    co_return count;
+    co_return outcome;
 }
 
-QCoro::Task<bool> ChangeProcessor::syncParameter(SyncSession session, std::vector<qint64> changeIds) {
+QCoro::Task<ChangeProcessor::GroupOutcome> ChangeProcessor::syncParameter(SyncSession session,
+                                                                          std::vector<qint64> changeIds) {
+    GroupOutcome outcome;
     try {
         auto listing = m_base.post(QStringLiteral("op-Parameter/listParameter"),
                                    session.listBody(QStringLiteral("update"), 0, kParameterPageSize));
         const RawResponse reply = co_await listing;
-        const auto* records = SyncSession::recordsOf(reply);
+        bool objectReply = false;
+        const auto* records = SyncSession::recordsOf(reply, &objectReply);
+        if (!objectReply) {
+            outcome.failure =
+                listFailure(QStringLiteral("Parametre değişiklikleri sunucudan alınamadı"), reply);
+            co_return outcome;
+        }
         if (records != nullptr && !records->empty()) {
             auto saving = m_store.saveParameters(shareRecords(*records), session.company, session.branch);
             co_await saving;
@@ -264,13 +311,14 @@ QCoro::Task<bool> ChangeProcessor::syncParameter(SyncSession session, std::vecto
                                        session.acknowledgeBody(changeIds, {}));
             co_await sending;
         }
-        co_return true;
+        co_return outcome;
     } catch (const SyncStopped&) {
         throw; // the whole run ends, not only this group
     } catch (const std::exception& error) {
         qDebug().noquote() << QStringLiteral("[SyncService] Parameter sync hata: ") + errorText(error);
+        outcome.failure = QStringLiteral("Parametreler güncellenemedi: ") + errorText(error);
     }
-    co_return false;
+    co_return outcome;
 }
 
 QCoro::Task<void> ChangeProcessor::acknowledge(QString path, nlohmann::ordered_json body, QString logPrefix) {

@@ -4,6 +4,8 @@
 #include "core/services/SyncSession.h"
 
 #include <QCoroTask>
+#include <QString>
+#include <optional>
 #include <vector>
 
 namespace tavrin {
@@ -23,18 +25,25 @@ public:
     ChangeProcessor(BaseService& base, CacheManager& cache, DatabaseManager& database, SyncStore& store,
                     SyncRunGuard& guard);
 
-    // Refusals of the change list come back as a failed result; database and record-reading errors throw,
-    // and so does a run that must stop (SyncStopped) or a server that pages the same products again.
+    // Refusals of the change list, and product or parameter lists not received to their end, come back as a
+    // failed result; database and record-reading errors throw, and so does a run that must stop
+    // (SyncStopped) or a server that pages the same products again.
     QCoro::Task<SyncResult> syncProcess(SyncSession session, SyncProgress onProgress);
 
 private:
-    // The number of products written or deleted.
-    QCoro::Task<qint64> syncProduct(SyncSession session, std::vector<qint64> changeIds,
-                                    std::vector<qint64> recordIds, bool deletion);
-    QCoro::Task<qint64> deleteProducts(SyncSession session, std::vector<qint64> recordIds);
-    QCoro::Task<qint64> updateProducts(SyncSession session, std::vector<qint64> recordIds);
-    // False when it failed; the run goes on either way.
-    QCoro::Task<bool> syncParameter(SyncSession session, std::vector<qint64> changeIds);
+    // What a group came to: the products written or deleted, and why its list was not received to the end.
+    // A group with a failure is neither acknowledged nor marked used, so the next run lists it again.
+    struct GroupOutcome {
+        qint64 count = 0;
+        std::optional<QString> failure;
+    };
+
+    QCoro::Task<GroupOutcome> syncProduct(SyncSession session, std::vector<qint64> changeIds,
+                                          std::vector<qint64> recordIds, bool deletion);
+    QCoro::Task<GroupOutcome> deleteProducts(SyncSession session, std::vector<qint64> recordIds);
+    QCoro::Task<GroupOutcome> updateProducts(SyncSession session, std::vector<qint64> recordIds);
+    // The run goes on with the next group either way.
+    QCoro::Task<GroupOutcome> syncParameter(SyncSession session, std::vector<qint64> changeIds);
     // Posts an acknowledgement; its reply is not read and a failure only reaches the debug log.
     QCoro::Task<void> acknowledge(QString path, nlohmann::ordered_json body, QString logPrefix);
 

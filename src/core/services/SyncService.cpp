@@ -76,7 +76,9 @@ QCoro::Task<SyncResult> SyncService::syncAll(bool forceFullSync, SyncProgress on
     const auto token = m_cache.getToken();
     const auto company = m_cache.getFirmaId();
     if (!token || !company) {
-        co_return SyncResult{false, QStringLiteral("Oturum bilgisi bulunamadı. Lütfen giriş yapın.")};
+        // A session the back office refused says so until the next sign-in.
+        co_return SyncResult{false, m_cache.getSessionRefusal().value_or(
+                                        QStringLiteral("Oturum bilgisi bulunamadı. Lütfen giriş yapın."))};
     }
     // Another process (the kiosk, the operator command line) may be writing the same database.
     switch (m_lock.tryLock()) {
@@ -92,30 +94,63 @@ QCoro::Task<SyncResult> SyncService::syncAll(bool forceFullSync, SyncProgress on
     m_isSyncing = true;
     const SyncSession session{*company, m_cache.getSubeId(), token, m_cache.getUserId()};
     m_guard.begin(session);
+    const auto refusedBefore = m_base.lastSessionRefusal();
     auto run = runFlagged(session, forceFullSync, std::move(onProgress));
-    co_return co_await run;
+    SyncResult result = co_await run;
+    // A token the back office no longer accepts fails every later run the same way: the session ends here.
+    const auto refused = m_base.lastSessionRefusal();
+    // A run stopped for a sign-out or reset (whose server reset ends the token) keeps its own result.
+    if (refused && refused->token == *token && (!refusedBefore || refused->number > refusedBefore->number) &&
+        !m_stopped) {
+        auto ending = endRefusedSession(*token, refused->message);
+        if (const std::optional<SyncResult> ended = co_await ending) {
+            result = *ended;
+        }
+    }
+    co_return result;
+}
+
+QCoro::Task<std::optional<SyncResult>> SyncService::endRefusedSession(QString token, QString serverMessage) {
+    // Only the session that was refused: another process may have signed out or in meanwhile.
+    auto reading = m_cache.readSessionFromDisk();
+    const StoredSession stored = co_await reading;
+    if (stored.token != token || m_cache.getToken() != token || m_stopped) {
+        co_return std::nullopt;
+    }
+    const QString message =
+        serverMessage.trimmed().isEmpty()
+            ? QStringLiteral("Oturum sunucu tarafından reddedildi. Lütfen tekrar giriş yapın.")
+            : QStringLiteral("Oturum sunucu tarafından reddedildi: ") + serverMessage.trimmed();
+    qDebug().noquote() << QStringLiteral("[SyncService] ") + message;
+    auto ending = m_cache.endRefusedSession(message);
+    co_await ending;
+    co_return SyncResult{false, message};
 }
 
 QCoro::Task<SyncResult> SyncService::runFlagged(SyncSession session, bool forceFullSync,
                                                 SyncProgress onProgress) {
     const ScopeExit ending([this] { endRun(); });
+    SyncResult result;
     try {
         auto counting = m_database.getTotalProductsCount();
         const qint64 stored = co_await counting;
         if (forceFullSync || stored == 0 || m_cache.isFullDownloadPending()) {
             auto full = fullRun(session, onProgress);
-            co_return co_await full;
+            result = co_await full;
+        } else {
+            report(onProgress, QStringLiteral("Değişiklikler kontrol ediliyor..."), 0.1);
+            auto processing = m_changes->syncProcess(session, onProgress);
+            result = co_await processing;
+            // Only a completed run moves the last synchronization time.
+            if (result.success) {
+                auto recounting = m_database.getTotalProductsCount();
+                const qint64 count = co_await recounting;
+                auto checking = m_guard.checkpoint();
+                co_await checking;
+                auto saving = m_cache.saveSyncInfo(count);
+                co_await saving;
+            }
         }
-        report(onProgress, QStringLiteral("Değişiklikler kontrol ediliyor..."), 0.1);
-        auto processing = m_changes->syncProcess(session, onProgress);
-        const SyncResult result = co_await processing;
-        auto recounting = m_database.getTotalProductsCount();
-        const qint64 count = co_await recounting;
-        auto checking = m_guard.checkpoint();
-        co_await checking;
-        auto saving = m_cache.saveSyncInfo(count);
-        co_await saving;
-        co_return result;
     } catch (const SyncStopped& stopped) {
         qDebug().noquote() << QStringLiteral("[SyncService] Senkronizasyon durduruldu (") +
                                   QString::fromUtf8(stopped.what()) +
@@ -125,7 +160,26 @@ QCoro::Task<SyncResult> SyncService::runFlagged(SyncSession session, bool forceF
     } catch (const std::exception& error) {
         const QString text = QString::fromUtf8(error.what());
         qDebug().noquote() << QStringLiteral("[SyncService] Hata: ") + text;
-        co_return SyncResult{false, QStringLiteral("Senkronizasyon sırasında hata oluştu: ") + text};
+        result = SyncResult{false, QStringLiteral("Senkronizasyon sırasında hata oluştu: ") + text};
+    }
+    if (!result.success) {
+        auto recording = recordFailure(result.message);
+        co_await recording;
+    }
+    co_return result;
+}
+
+QCoro::Task<void> SyncService::recordFailure(QString message) {
+    try {
+        auto checking = m_guard.checkpoint();
+        co_await checking;
+        auto saving = m_cache.saveSyncFailure(message);
+        co_await saving;
+    } catch (const SyncStopped&) {
+        // The session is no longer this run's: its failure is nobody's to show.
+    } catch (const std::exception& error) {
+        qDebug().noquote() << QStringLiteral("[SyncService] Hata kaydedilemedi: ") +
+                                  QString::fromUtf8(error.what());
     }
 }
 
@@ -320,12 +374,15 @@ QCoro::Task<SyncService::ProductPage> SyncService::requestProductPage(SyncSessio
 
 void SyncService::startPeriodicSync(std::function<void(const SyncResult&)> onComplete) {
     stopPeriodicSync();
-    m_timer = m_scheduler.periodic(kPeriod, [this, onComplete] {
-        if (m_isSyncing || m_stopped) {
-            return;
-        }
-        periodicRun(onComplete); // runs on by itself; the task handle is not needed
-    });
+    m_periodicOnComplete = onComplete;
+    m_timer = m_scheduler.periodic(kPeriod, [this, onComplete] { startRunNow(onComplete); });
+}
+
+void SyncService::startRunNow(std::function<void(const SyncResult&)> onComplete) {
+    if (m_isSyncing || m_stopped) {
+        return;
+    }
+    periodicRun(std::move(onComplete)); // runs on by itself; the task handle is not needed
 }
 
 void SyncService::stopPeriodicSync() {
@@ -333,9 +390,13 @@ void SyncService::stopPeriodicSync() {
         m_scheduler.cancel(*m_timer);
         m_timer.reset();
     }
+    m_periodicOnComplete = {};
 }
 
 QCoro::Task<void> SyncService::stopRuns() {
+    if (m_timer) {
+        m_pausedPeriodic = m_periodicOnComplete; // resumed when a session is still there afterwards
+    }
     stopPeriodicSync();
     m_stopped = true;
     m_guard.cancel();
@@ -360,6 +421,11 @@ void SyncService::resumeRuns() {
         m_lock.unlock();
     }
     m_stopped = false;
+    // A sign-out or reset that failed leaves the terminal signed in: its periodic runs go on.
+    auto paused = std::exchange(m_pausedPeriodic, {});
+    if (paused && m_cache.isLoggedIn()) {
+        startPeriodicSync(std::move(paused));
+    }
 }
 
 void SyncService::endRun() {

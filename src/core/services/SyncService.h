@@ -61,6 +61,8 @@ public:
     void startPeriodicSync(std::function<void(const SyncResult&)> onComplete);
     void stopPeriodicSync();
     bool isPeriodicSyncActive() const { return m_timer.has_value(); }
+    // A run now, ending as a periodic one does; skipped while a run is under way or runs are stopped.
+    void startRunNow(std::function<void(const SyncResult&)> onComplete);
 
     // Before a sign-out or a wipe: stops the periodic runs, cancels the run under way (it stops at its next
     // page or write and writes nothing more) and waits for its end. No run starts until resumeRuns().
@@ -70,7 +72,8 @@ public:
     // next write once the stored session is no longer its own.
     SyncRunLock::Outcome tryLockOutOtherProcesses();
     QCoro::Task<SyncRunLock::Outcome> lockOutOtherProcesses(std::chrono::milliseconds wait);
-    // Runs may start again; the lock is released.
+    // Runs may start again; the lock is released. Periodic runs that stopRuns() stopped start again when a
+    // session is still stored (the sign-out or wipe failed).
     void resumeRuns();
 
     // Smaller limits for tests.
@@ -90,6 +93,8 @@ private:
 
     QCoro::Task<SyncResult> runFlagged(SyncSession session, bool forceFullSync, SyncProgress onProgress);
     QCoro::Task<SyncResult> fullRun(SyncSession session, SyncProgress onProgress);
+    // Stores a run's failure for the settings dialog and the command line, unless the session changed.
+    QCoro::Task<void> recordFailure(QString message);
     QCoro::Task<void> syncParametersInitial(SyncSession session);
     QCoro::Task<Download> downloadAllProductsInitial(SyncSession session, SyncProgress onProgress);
     void endRun();
@@ -102,6 +107,9 @@ private:
                                DatabaseManager::ChainOrder& order, Download& download,
                                const SyncProgress& onProgress);
     QCoro::Task<void> periodicRun(std::function<void(const SyncResult&)> onComplete);
+    // The back office refused `token`: ends that session and keeps why; none when it is no longer the stored
+    // session (signed out or reset meanwhile).
+    QCoro::Task<std::optional<SyncResult>> endRefusedSession(QString token, QString serverMessage);
 
     BaseService& m_base;
     CacheManager& m_cache;
@@ -112,6 +120,8 @@ private:
     std::unique_ptr<SyncStore> m_store;
     std::unique_ptr<ChangeProcessor> m_changes;
     std::optional<Scheduler::TimerId> m_timer;
+    std::function<void(const SyncResult&)> m_periodicOnComplete;
+    std::function<void(const SyncResult&)> m_pausedPeriodic; // periodic runs that stopRuns() interrupted
     bool m_isSyncing = false;
     bool m_stopped = false;
     DownloadLimits m_limits;

@@ -158,5 +158,44 @@ TEST_F(DamagedDatabase, AWriterWaitsForAnotherConnectionsLockInsteadOfFailing) {
     sqlite3_close(other);
 }
 
+// A table dropped by hand while the kiosk has the file open (or before it opens it): the terminal reset's
+// wipe moves the file aside and succeeds on an empty one instead of failing every time.
+TEST_F(DamagedDatabase, AWipeThatMeetsAMissingTableStartsAnEmptyDatabase) {
+    for (const bool open : {true, false}) {
+        SCOPED_TRACE(open ? "dropped under an open connection" : "dropped while closed");
+        writeProducts(3);
+        m_db = std::make_unique<DatabaseManager>(dbPath());
+        if (open) {
+            ASSERT_EQ(awaitTask(db().getTotalProductsCount()), 3);
+        } else {
+            awaitTask(db().close());
+        }
+        sqlite3* byHand = nullptr;
+        ASSERT_EQ(sqlite3_open(dbPath().toUtf8().constData(), &byHand), SQLITE_OK);
+        sqlite3_busy_timeout(byHand, 10000);
+        ASSERT_EQ(sqlite3_exec(byHand, "DROP TABLE sys_items_altbirimler", nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        sqlite3_close(byHand);
+
+        awaitTask(db().clearAllTables());
+        EXPECT_EQ(awaitTask(db().getTotalProductsCount()), 0);
+        EXPECT_EQ(
+            onDb([](Executor& e) {
+                return e.query("SELECT name FROM sqlite_master WHERE name = 'sys_items_altbirimler'").size();
+            }),
+            1u);
+        EXPECT_EQ(brokenFiles().size(), 1);
+        inTransaction([](Executor& e) { SysItemsTable::upsertItem(e, product(7)); });
+        EXPECT_EQ(awaitTask(db().getTotalProductsCount()), 1);
+
+        awaitTask(db().close());
+        m_db.reset();
+        for (const QString& name : QDir(m_dir.path()).entryList(QDir::Files)) {
+            QFile::remove(m_dir.filePath(name));
+        }
+        m_db = std::make_unique<DatabaseManager>(dbPath());
+    }
+}
+
 } // namespace
 } // namespace tavrin

@@ -278,11 +278,11 @@ TEST(WireRecordWriting, RequestRecordsWriteFixedKeysAndValues) {
     const std::vector<std::pair<Json, std::string>> table = {
         {CustomRequestModel("tok", "u1", 7, std::nullopt, "update", 3, 200).toJson(),
          R"({"token":"tok","userid":"u1","firmaid":7,"subeid":null,"type":"update",)"
-         R"("start_date":"1980-01-01 00:00:00","end_date":"2027-12-27 00:00:00","time_zone":"+3",)"
+         R"("start_date":"1980-01-01 00:00:00","end_date":"9999-12-31 23:59:59","time_zone":"+3",)"
          R"("page":3,"offset":200,"hizli_satis":false})"},
         {CustomRequestModel(std::nullopt, std::nullopt, 7, 9, "delete", 0, 500).toJson(),
          R"({"token":null,"userid":null,"firmaid":7,"subeid":9,"type":"delete",)"
-         R"("start_date":"1980-01-01 00:00:00","end_date":"2027-12-27 00:00:00","time_zone":"+3",)"
+         R"("start_date":"1980-01-01 00:00:00","end_date":"9999-12-31 23:59:59","time_zone":"+3",)"
          R"("page":0,"offset":500,"hizli_satis":false})"},
         {SynchronizationModel("tok", "u1").toJson(),
          R"({"token":"tok","userid":"u1","page":0,"limit":10000})"},

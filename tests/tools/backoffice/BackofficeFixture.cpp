@@ -96,7 +96,7 @@ nlohmann::ordered_json BackofficeFixture::listBody(const char* type, int page, i
             {"subeid", nullptr},
             {"type", type},
             {"start_date", "1980-01-01 00:00:00"},
-            {"end_date", "2027-12-27 00:00:00"},
+            {"end_date", "9999-12-31 23:59:59"},
             {"time_zone", "+3"},
             {"page", page},
             {"offset", offset},

@@ -47,6 +47,19 @@ TEST_F(TavrinctlTest, SignInLookUpSynchronizeAndReset) {
     EXPECT_EQ(sync.out.trimmed(), "Verileriniz güncel. Yeni değişiklik bulunamadı.");
 
     stopBackoffice();
+    // A failed run keeps the last synchronization time and is shown beside it.
+    const QString lastSyncLine = lastLine(status.out);
+    ASSERT_TRUE(lastSyncLine.startsWith("last synchronization: ")) << status.out.toStdString();
+    const CtlRun unreachable = ctl({"sync"});
+    EXPECT_NE(unreachable.exitCode, 0);
+    const CtlRun failedStatus = ctl({"status"});
+    EXPECT_TRUE(failedStatus.out.contains(lastSyncLine + "\n")) << failedStatus.out.toStdString();
+    const QString reason = lastLine(unreachable.err).mid(QString("tavrinctl: ").size());
+    EXPECT_FALSE(reason.isEmpty()) << unreachable.err.toStdString();
+    EXPECT_TRUE(lastLine(failedStatus.out).startsWith("last failed synchronization: "))
+        << failedStatus.out.toStdString();
+    EXPECT_TRUE(lastLine(failedStatus.out).endsWith(reason)) << failedStatus.out.toStdString();
+
     const CtlRun refused = ctl({"reset"});
     EXPECT_NE(refused.exitCode, 0);
     EXPECT_TRUE(lastLine(refused.err).startsWith("tavrinctl: ")) << refused.err.toStdString();
@@ -102,6 +115,7 @@ TEST_F(TavrinctlTest, EveryCommandHasHelp) {
         EXPECT_TRUE(run.out.contains("--help")) << command;
     }
     EXPECT_EQ(ctl({"--help"}).exitCode, 0);
+    EXPECT_TRUE(ctl({"signin", "--help"}).out.contains("Each terminal needs a back-office user of its own"));
 }
 
 } // namespace

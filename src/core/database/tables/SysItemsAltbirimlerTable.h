@@ -20,7 +20,8 @@ public:
     static qint64 deleteByItemId(Executor& executor, qint64 itemId);
 
     // The alternate unit whose barkod or barkod_kodu is the trimmed barcode or holds it as a list entry
-    // (spaces ignored, LIKE rules); the lowest local id wins. The literal scan, as SysItemsTable's.
+    // (spaces and ASCII case ignored; "%" and "_" are plain characters); the lowest local id wins. The
+    // literal scan, as SysItemsTable's.
     static std::optional<Row> getByBarcode(Executor& executor, const QString& barcode);
     // The product's alternate units in local id order.
     static std::vector<Row> getByItemId(Executor& executor, qint64 itemId);

@@ -23,8 +23,9 @@ public:
     static qint64 getCount(Executor& executor);
 
     // The product whose barkod, barkod2, barkod3 or item_number is the trimmed barcode, or whose barkod3
-    // list holds it (spaces ignored, LIKE rules); the lowest local id wins. The literal scan: the kiosk
-    // goes through BarcodeIndex, which gives the same answer without scanning.
+    // list holds it (spaces and ASCII case ignored; "%" and "_" are plain characters); the lowest local id
+    // wins. The literal scan: the kiosk goes through BarcodeIndex, which gives the same answer without
+    // scanning.
     static std::optional<Row> getByBarcode(Executor& executor, const QString& barcode);
     static std::optional<Row> getItemById(Executor& executor, qint64 id);
 };

@@ -42,12 +42,19 @@ std::optional<Row> findFirstByBarcode(Executor& executor, const QString& table,
         conditions << QLatin1String(column) + QStringLiteral(" = ?");
         args.push_back(b);
     }
-    const QString patterns[] = {b + QStringLiteral(",%"), QStringLiteral("%,") + b + QStringLiteral(",%"),
-                                QStringLiteral("%,") + b};
+    // A scanned "%" or "_" is a character of the barcode, not a wildcard: only the patterns' own ones are.
+    // The escape character goes right before the character it escapes, so removing spaces keeps the pairs.
+    QString literal = b;
+    literal.replace(QLatin1Char('\\'), QStringLiteral("\\\\"))
+        .replace(QLatin1Char('%'), QStringLiteral("\\%"))
+        .replace(QLatin1Char('_'), QStringLiteral("\\_"));
+    const QString patterns[] = {literal + QStringLiteral(",%"),
+                                QStringLiteral("%,") + literal + QStringLiteral(",%"),
+                                QStringLiteral("%,") + literal};
     for (const char* column : listColumns) {
         for (const QString& pattern : patterns) {
-            conditions
-                << QStringLiteral("REPLACE(%1, ' ', '') LIKE REPLACE(?, ' ', '')").arg(QLatin1String(column));
+            conditions << QStringLiteral("REPLACE(%1, ' ', '') LIKE REPLACE(?, ' ', '') ESCAPE '\\'")
+                              .arg(QLatin1String(column));
             args.push_back(pattern);
         }
     }

@@ -24,8 +24,9 @@ std::optional<Row> findFirstRow(Executor& executor, const QString& table, const 
 
 // The first row (lowest local id: the OR of LIKEs makes SQLite scan in rowid order) whose
 // `equalColumns` equal the trimmed barcode B, or whose comma-separated list in one of `listColumns`, with
-// spaces removed, holds B (spaces removed) as its first, a middle or its last entry by LIKE. Conditions
-// and bound parameters in that order; a blank barcode gives none without a query.
+// spaces removed, holds B (spaces removed) as its first, a middle or its last entry by LIKE, with "%" and
+// "_" of B escaped. Conditions and bound parameters in that order; a blank barcode gives none without a
+// query.
 std::optional<Row> findFirstByBarcode(Executor& executor, const QString& table,
                                       std::initializer_list<const char*> equalColumns,
                                       std::initializer_list<const char*> listColumns, const QString& barcode);

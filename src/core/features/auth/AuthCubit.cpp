@@ -3,6 +3,7 @@
 #include "core/cache/CacheManager.h"
 #include "core/database/DatabaseManager.h"
 #include "core/services/AuthService.h"
+#include "core/services/ReplyMessage.h"
 #include "core/services/SyncService.h"
 
 #include <QDebug>
@@ -45,6 +46,23 @@ ResetOutcome failed(ResetOutcome outcome, ResetOutcome::Failure failure, const Q
 
 } // namespace
 
+class AuthCubit::OwnFlow {
+public:
+    explicit OwnFlow(AuthCubit& cubit)
+        : m_cubit(cubit) {
+        ++m_cubit.m_ownFlows;
+    }
+    ~OwnFlow() {
+        --m_cubit.m_ownFlows;
+        m_cubit.noteOwnSession();
+    }
+    OwnFlow(const OwnFlow&) = delete;
+    OwnFlow& operator=(const OwnFlow&) = delete;
+
+private:
+    AuthCubit& m_cubit;
+};
+
 AuthCubit::AuthCubit()
     : AuthCubit(AuthService::instance(), CacheManager::instance(), DatabaseManager::instance(),
                 SyncService::instance()) {}
@@ -56,25 +74,66 @@ AuthCubit::AuthCubit(AuthService& auth, CacheManager& cache, DatabaseManager& da
     , m_auth(auth)
     , m_cache(cache)
     , m_database(database)
-    , m_sync(sync) {}
+    , m_sync(sync)
+    , m_followed(cache.session()) {
+    m_cacheListener = m_cache.listen([this] { followStoredSession(); });
+}
+
+AuthCubit::~AuthCubit() {
+    m_cache.unlisten(m_cacheListener);
+}
+
+void AuthCubit::close() {
+    m_cache.unlisten(m_cacheListener);
+    Cubit<AuthState>::close();
+}
+
+void AuthCubit::followStoredSession() {
+    const StoredSession stored = m_cache.session();
+    if (stored == m_followed || isClosed() || m_ownFlows > 0) {
+        return;
+    }
+    m_followed = stored;
+    const AuthStatus status = state().status();
+    if (status == AuthStatus::authenticated && !m_cache.isLoggedIn()) {
+        m_sync.stopPeriodicSync(); // nothing to synchronize for until the next sign-in
+        const auto refusal = m_cache.getSessionRefusal();
+        qDebug().noquote() << QStringLiteral("[AuthCubit] Oturum sona erdi: ") +
+                                  refusal.value_or(QStringLiteral("başka bir uygulamada kapatıldı."));
+        publish(refusal
+                    ? AuthState::signedOut().copyWith({.status = AuthStatus::error, .errorMessage = refusal})
+                    : AuthState::signedOut());
+    } else if ((status == AuthStatus::unauthenticated || status == AuthStatus::error) &&
+               m_cache.isLoggedIn()) {
+        // Signed in by another process (the operator command line), which has set the terminal up.
+        qDebug().noquote() << QStringLiteral("[AuthCubit] Başka bir uygulamada oturum açıldı.");
+        publish(
+            AuthState::signedOut().copyWith({.status = AuthStatus::authenticated, .isOfflineReady = true}));
+    }
+}
 
 void AuthCubit::publishError(const QString& message) {
     publish(state().copyWith({.status = AuthStatus::error, .errorMessage = message}));
 }
 
 void AuthCubit::checkAuthStatus() {
+    noteOwnSession();
     if (m_cache.isLoggedIn()) {
         publish(state().copyWith({.status = AuthStatus::authenticated, .isOfflineReady = true}));
+    } else if (const auto refusal = m_cache.getSessionRefusal()) {
+        publish(state().copyWith({.status = AuthStatus::error, .errorMessage = refusal})); // why it ended
     } else {
         publish(state().copyWith({.status = AuthStatus::unauthenticated}));
     }
 }
 
 QCoro::Task<void> AuthCubit::login(QString username, QString password) {
+    const OwnFlow flow(*this);
     publish(state().copyWith({.status = AuthStatus::loading}));
 
     auto signingIn = m_auth.login(username, password);
     const auto login = co_await signingIn;
+    noteOwnSession();
     if (!isGoodStatus(login.statusCode) || login.error || !login.data || !login.data->token()) {
         publishError(failureText(login, "Giriş yapılamadı. Bilgilerinizi kontrol ediniz."));
         co_return;
@@ -122,16 +181,24 @@ QCoro::Task<void> AuthCubit::confirmSelection() {
 }
 
 QCoro::Task<void> AuthCubit::saveSelectionAndFinish(FirmalarModel company, std::optional<SubeModel> branch) {
+    const OwnFlow flow(*this);
     const auto branchId = branch ? branch->id() : std::nullopt;
     const auto branchLabel = branch ? branch->label() : std::nullopt;
     auto saving = m_cache.saveFirmaAndSube(company.id(), company.name(), branchId, branchLabel);
     co_await saving;
+    noteOwnSession();
     publish(state().copyWith({.status = AuthStatus::initialSetup,
                               .selectedFirma = company,
                               .selectedSube = branch,
                               .setupProgressText = QStringLiteral("İlk kurulum başlatılıyor..."),
                               .setupProgress = 0.05}));
     try {
+        auto handing = handCatalogTo(CatalogOwner{company.id(), branchId});
+        const std::optional<QString> refused = co_await handing;
+        if (refused) {
+            publishError(QStringLiteral("İlk kurulum tamamlanamadı: ") + *refused);
+            co_return;
+        }
         auto syncing = m_sync.syncAll(true, [this](const QString& text, double fraction) {
             publish(state().copyWith(
                 {.status = AuthStatus::initialSetup, .setupProgressText = text, .setupProgress = fraction}));
@@ -150,7 +217,60 @@ QCoro::Task<void> AuthCubit::saveSelectionAndFinish(FirmalarModel company, std::
     }
 }
 
+QCoro::Task<std::optional<QString>> AuthCubit::handCatalogTo(CatalogOwner owner) {
+    // A catalogue of unknown owner (none recorded yet) is wiped too: an empty one costs nothing.
+    if (m_cache.getCatalogOwner() == owner) {
+        co_return std::nullopt;
+    }
+    auto wiping = wipeCatalogue();
+    const std::optional<QString> failure = co_await wiping;
+    if (failure) {
+        co_return failure;
+    }
+    auto saving = m_cache.saveCatalogOwner(owner);
+    co_await saving;
+    co_return std::nullopt;
+}
+
+QCoro::Task<std::optional<QString>> AuthCubit::wipeCatalogue() {
+    auto stopping = m_sync.stopRuns();
+    co_await stopping;
+    std::optional<QString> failure;
+    try {
+        // A run of another process works for the session this sign-in replaced: it stops at its next write.
+        auto locking = lockOutOtherRuns(false);
+        const bool locked = co_await locking;
+        if (!locked) {
+            failure = QStringLiteral("Başka bir uygulamadaki senkronizasyon durdurulamadı; önceki mağazanın "
+                                     "ürünleri silinemedi.");
+        } else {
+            auto clearing = m_database.clearAllTables();
+            co_await clearing;
+            qDebug().noquote() << QStringLiteral("[AuthCubit] Başka bir mağazanın yerel verileri silindi.");
+        }
+    } catch (const std::exception& error) {
+        failure =
+            QStringLiteral("Önceki mağazanın yerel verileri silinemedi: ") + QString::fromUtf8(error.what());
+    }
+    m_sync.resumeRuns();
+    co_return failure;
+}
+
+QCoro::Task<bool> AuthCubit::lockOutOtherRuns(bool endSessionFirst) {
+    SyncRunLock::Outcome lock = m_sync.tryLockOutOtherProcesses();
+    if (lock == SyncRunLock::Outcome::heldElsewhere) {
+        if (endSessionFirst) {
+            auto ending = m_cache.clearSession();
+            co_await ending;
+        }
+        auto locking = m_sync.lockOutOtherProcesses(kOtherRunWait);
+        lock = co_await locking;
+    }
+    co_return lock == SyncRunLock::Outcome::locked;
+}
+
 QCoro::Task<void> AuthCubit::logout() {
+    const OwnFlow flow(*this);
     auto stopping = m_sync.stopRuns();
     co_await stopping;
     try {
@@ -174,6 +294,7 @@ QCoro::Task<bool> AuthCubit::resetUserAndData(bool forceLocal) {
 }
 
 QCoro::Task<ResetOutcome> AuthCubit::resetTerminal(bool forceLocal) {
+    const OwnFlow flow(*this);
     ResetOutcome outcome;
     if (!forceLocal) {
         RawResponse reply;
@@ -185,11 +306,15 @@ QCoro::Task<ResetOutcome> AuthCubit::resetTerminal(bool forceLocal) {
                              QStringLiteral("Sunucu sıfırlama servisine ulaşılamadı: ") +
                                  QString::fromUtf8(error.what()));
         }
+        outcome.serverAnswered = reply.statusCode.has_value();
         if (!isGoodStatus(reply.statusCode) || reply.error) {
             const QString reason = reply.error.value_or(QStringLiteral("null"));
             qDebug().noquote() << QStringLiteral("[AuthCubit] resetUser API çağrısı başarısız: ") + reason;
             outcome.failure = ResetOutcome::Failure::server;
-            outcome.message = QStringLiteral("Sunucu sıfırlamayı onaylamadı: ") + reason;
+            // The server's own words when it answered, else what the transport said.
+            const auto said = replyMessage(reply);
+            outcome.message = QStringLiteral("Sunucu sıfırlamayı onaylamadı: ") +
+                              (said && !said->isEmpty() ? *said : reason);
             co_return outcome;
         }
         outcome.serverReset = true;
@@ -221,16 +346,11 @@ QCoro::Task<ResetOutcome> AuthCubit::wipeAndSignOut(ResetOutcome outcome) {
 }
 
 QCoro::Task<ResetOutcome> AuthCubit::wipeStopped(ResetOutcome outcome) {
-    SyncRunLock::Outcome lock = m_sync.tryLockOutOtherProcesses();
-    if (lock == SyncRunLock::Outcome::heldElsewhere) {
-        // Another process is synchronizing: with the session gone from the stored preferences it stops at its
-        // next write, and its lock comes free.
-        auto ending = m_cache.clearSession();
-        co_await ending;
-        auto locking = m_sync.lockOutOtherProcesses(kOtherRunWait);
-        lock = co_await locking;
-    }
-    if (lock != SyncRunLock::Outcome::locked) {
+    // Another process that is synchronizing stops at its next write once the session is gone from the stored
+    // preferences, and its lock comes free.
+    auto locking = lockOutOtherRuns(true);
+    const bool locked = co_await locking;
+    if (!locked) {
         if (!m_cache.isLoggedIn()) {
             publish(AuthState::signedOut()); // the session is gone all the same
         }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/cache/CacheManager.h"
 #include "core/features/auth/AuthState.h"
 #include "core/state/Cubit.h"
 
@@ -17,19 +18,25 @@ class SyncService;
 struct ResetOutcome {
     enum class Failure { none, server, otherProcess, database, preferences };
     Failure failure = Failure::none;
-    bool serverReset = false; // the server confirmed the reset of the user (not asked in a local reset)
+    bool serverReset = false;    // the server confirmed the reset of the user (not asked in a local reset)
+    bool serverAnswered = false; // the server was reached (it answered, also with a refusal)
     QString message;
     bool wiped() const { return failure == Failure::none; }
 };
 
 // Takes the terminal from not signed in to ready for price checks: the stored session, sign-in, company and
 // branch choice, the first full download, sign-out and the terminal reset. Failures end in status error
-// with a Turkish message, never in an exception.
+// with a Turkish message, never in an exception. It follows the stored session: when it ends elsewhere (the
+// back office refused the token, another process signed out or reset the terminal) the terminal is signed
+// out, with the refusal's message when there is one; a session that another process stores while this one
+// is signed out signs it in.
 class AuthCubit final : public Cubit<AuthState> {
 public:
     // On the process-wide services.
     AuthCubit();
     AuthCubit(AuthService& auth, CacheManager& cache, DatabaseManager& database, SyncService& sync);
+    ~AuthCubit() override;
+    void close() override;
 
     void checkAuthStatus();
     QCoro::Task<void> login(QString username, QString password);
@@ -46,6 +53,20 @@ public:
 
 private:
     QCoro::Task<void> saveSelectionAndFinish(FirmalarModel company, std::optional<SubeModel> branch);
+    // Before the first download for `owner`: another company's or branch's catalogue is wiped first. The
+    // reason when that failed.
+    QCoro::Task<std::optional<QString>> handCatalogTo(CatalogOwner owner);
+    // Stops the runs of this and other processes and empties the database; the reason when it failed.
+    QCoro::Task<std::optional<QString>> wipeCatalogue();
+    // While runs are stopped: takes the lock that runs of other processes hold, waiting for such a run to
+    // stop (with `endSessionFirst`, after clearing the stored session so that it does).
+    QCoro::Task<bool> lockOutOtherRuns(bool endSessionFirst);
+    void followStoredSession();
+    // The session this holder itself stored: not a change made elsewhere.
+    void noteOwnSession() { m_followed = m_cache.session(); }
+    // While one of this holder's own flows (sign-in, sign-out, reset) changes the stored session, it is not
+    // followed: the flow publishes its own states, and what it stored counts as seen when it ends.
+    class OwnFlow;
     // Stops every synchronization (also one of another process on the same files), empties the database
     // and the preferences and signs out; `outcome` gains the failure, if any.
     QCoro::Task<ResetOutcome> wipeAndSignOut(ResetOutcome outcome);
@@ -56,6 +77,9 @@ private:
     CacheManager& m_cache;
     DatabaseManager& m_database;
     SyncService& m_sync;
+    StoredSession m_followed;
+    int m_ownFlows = 0;
+    int m_cacheListener = 0;
 };
 
 } // namespace tavrin

@@ -6,6 +6,7 @@
 #include "core/utils/SoundUtil.h"
 
 #include <QDebug>
+#include <QStringList>
 #include <exception>
 
 namespace tavrin {
@@ -23,12 +24,22 @@ ScannerCubit::ScannerCubit()
                    Scheduler::instance()) {}
 
 ScannerCubit::ScannerCubit(DatabaseManager& database, CacheManager& cache, SyncService& sync,
-                           Scheduler& scheduler)
+                           Scheduler& scheduler, ProductSearch search)
     : Cubit<ScannerState>(ScannerState())
     , m_database(database)
     , m_cache(cache)
     , m_sync(sync)
-    , m_scheduler(scheduler) {}
+    , m_scheduler(scheduler)
+    , m_search(search ? std::move(search) : [&database](QString barcode) {
+        return database.searchByBarcode(std::move(barcode));
+    }) {
+    m_cacheListener = m_cache.listen([this] {
+        // A run of this process reports its own figures when it ends.
+        if (m_storedMark && !m_sync.isSyncing() && storedMark() != *m_storedMark) {
+            refreshStoredInfo();
+        }
+    });
+}
 
 ScannerCubit::~ScannerCubit() {
     if (!isClosed()) {
@@ -38,6 +49,7 @@ ScannerCubit::~ScannerCubit() {
 }
 
 void ScannerCubit::close() {
+    m_cache.unlisten(m_cacheListener);
     cancelDisplayTimer();
     m_sync.stopPeriodicSync();
     Cubit<ScannerState>::close();
@@ -70,15 +82,51 @@ QCoro::Task<void> ScannerCubit::init() {
     if (!*alive || isClosed()) {
         co_return;
     }
-    publish(state().withStoredInfo({m_cache.getFirmaName().value_or(QString::fromUtf8(kDefaultStoreName)),
-                                    m_cache.getSubeName(), figures.lastSyncTime, figures.products,
-                                    figures.failure.value_or(QString())}));
+    m_storedMark = storedMark();
+    publish(state().withStoredInfo(storedInfo(figures)));
     // The action may run after this holder is closed or gone: it checks first.
-    m_sync.startPeriodicSync([this, alive](const SyncResult&) {
+    const auto onRunEnded = [this, alive](const SyncResult&) {
         if (*alive && !isClosed()) {
             refreshAfterPeriodicRun();
         }
-    });
+    };
+    m_sync.startPeriodicSync(onRunEnded);
+    // A catalogue missing (a damaged database moved aside) or cut short is fetched now, not in two minutes.
+    const bool catalogueMissing =
+        m_cache.isFullDownloadPending() || (!figures.failure && figures.products == 0);
+    if (m_cache.isLoggedIn() && catalogueMissing) {
+        logLine(QStringLiteral("Ürün kataloğu eksik, indirme hemen başlatılıyor."));
+        m_sync.startRunNow(onRunEnded);
+    }
+}
+
+ScannerStoredInfo ScannerCubit::storedInfo(const SyncFigures& figures) const {
+    return {m_cache.getFirmaName().value_or(QString::fromUtf8(kDefaultStoreName)), m_cache.getSubeName(),
+            figures.lastSyncTime, figures.products, figures.failure.value_or(QString())};
+}
+
+QString ScannerCubit::storedMark() const {
+    const auto number = [](std::optional<qint64> value) {
+        return value ? QString::number(*value) : QString();
+    };
+    const auto time = m_cache.getLastSyncTime();
+    return QStringList{number(m_cache.getFirmaId()), m_cache.getFirmaName().value_or(QString()),
+                       number(m_cache.getSubeId()), m_cache.getSubeName().value_or(QString()),
+                       time ? time->toString(Qt::ISODateWithMs) : QString()}
+        .join(QChar(0x1f));
+}
+
+QCoro::Task<void> ScannerCubit::refreshStoredInfo() {
+    m_storedMark = storedMark();
+    if (isClosed()) {
+        co_return;
+    }
+    const auto alive = m_alive;
+    auto reading = readSyncFigures();
+    const SyncFigures figures = co_await reading;
+    if (*alive && !isClosed()) {
+        publish(state().withStoredInfo(storedInfo(figures)));
+    }
 }
 
 QCoro::Task<void> ScannerCubit::refreshAfterPeriodicRun() {
@@ -98,42 +146,61 @@ QCoro::Task<void> ScannerCubit::searchBarcode(QString barcode) {
         co_return;
     }
     cancelDisplayTimer();
+    const quint64 search = ++m_latestSearch;
     SoundUtil::playBeep(m_cache);
     publish(state().copyWith({.status = ScannerStatus::searching, .scannedBarcode = text}));
 
     const auto alive = m_alive;
     std::optional<ProductLookupResult> found;
+    std::optional<QString> failure;
     try {
-        auto lookup = m_database.searchByBarcode(text);
+        auto lookup = m_search(text);
         found = co_await lookup;
     } catch (const std::exception& error) {
-        // A lookup that fails is shown as not found; the reason goes to the console.
-        logLine(QStringLiteral("Arama hatası: ") + QString::fromUtf8(error.what()));
+        failure = QString::fromUtf8(error.what());
     }
     if (!*alive || isClosed()) {
         co_return;
     }
-    if (found) {
-        const int seconds = m_cache.getSettings().timeoutSeconds();
-        publish(state().copyWith({.status = ScannerStatus::found,
-                                  .product = std::move(found),
-                                  .countdownRemaining = seconds,
-                                  .totalTimeout = seconds}));
-        if (seconds > 0) {
-            startCountdown(seconds);
-        } else {
-            cancelDisplayTimer(); // an earlier search may have started one meanwhile
-        }
+    if (search != m_latestSearch) {
+        // A later scan is on screen: this answer would show under its code. Its timers are left alone.
+        logLine(QStringLiteral("Önceki aramanın geç gelen sonucu atlandı: ") + text);
         co_return;
     }
+    if (failure) {
+        logLine(QStringLiteral("Ürün bilgisi okunamadı (%1): %2").arg(text, *failure));
+        showMiss(ScannerStatus::lookupFailed, text, false);
+        co_return;
+    }
+    if (!found) {
+        showMiss(ScannerStatus::notFound, text, isCatalogueLoading());
+        co_return;
+    }
+    const int seconds = m_cache.getSettings().timeoutSeconds();
+    publish(state().copyWith({.status = ScannerStatus::found,
+                              .product = std::move(found),
+                              .countdownRemaining = seconds,
+                              .totalTimeout = seconds}));
+    if (seconds > 0) {
+        startCountdown(seconds);
+    }
+}
+
+void ScannerCubit::showMiss(ScannerStatus status, const QString& barcode, bool catalogueLoading) {
     SoundUtil::playError(m_cache);
-    publish(
-        state().copyWith({.status = ScannerStatus::notFound, .scannedBarcode = text, .clearProduct = true}));
+    publish(state().copyWith({.status = status,
+                              .scannedBarcode = barcode,
+                              .catalogueLoading = catalogueLoading,
+                              .clearProduct = true}));
     cancelDisplayTimer();
     m_displayTimer = m_scheduler.singleShot(kNotFoundDelay, [this] {
         m_displayTimer.reset();
         resetToIdle();
     });
+}
+
+bool ScannerCubit::isCatalogueLoading() const {
+    return m_cache.isFullDownloadPending() || state().totalProductsInDb() == 0;
 }
 
 void ScannerCubit::startCountdown(int seconds) {

@@ -20,6 +20,7 @@ ScannerState ScannerState::copyWith(const ScannerStateChange& change) const {
     takeIfGiven(next.m_scannedBarcode, change.scannedBarcode);
     next.m_countdownRemaining = change.countdownRemaining.value_or(m_countdownRemaining);
     next.m_totalTimeout = change.totalTimeout.value_or(m_totalTimeout);
+    next.m_catalogueLoading = change.catalogueLoading.value_or(m_catalogueLoading);
     next.m_isSyncing = change.isSyncing.value_or(m_isSyncing);
     takeIfGiven(next.m_syncProgressText, change.syncProgressText);
     next.m_syncProgress = change.syncProgress.value_or(m_syncProgress);

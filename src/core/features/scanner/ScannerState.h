@@ -8,7 +8,8 @@
 
 namespace tavrin {
 
-enum class ScannerStatus { idle, searching, found, notFound };
+// lookupFailed: the lookup itself failed (a read error), which says nothing about the catalogue.
+enum class ScannerStatus { idle, searching, found, notFound, lookupFailed };
 
 // The values a transition changes; a field left out (or given as none) keeps its value. clearProduct empties
 // the product whatever else is given.
@@ -18,6 +19,7 @@ struct ScannerStateChange {
     std::optional<QString> scannedBarcode;
     std::optional<int> countdownRemaining;
     std::optional<int> totalTimeout;
+    std::optional<bool> catalogueLoading;
     std::optional<bool> isSyncing;
     std::optional<QString> syncProgressText;
     std::optional<double> syncProgress;
@@ -54,6 +56,9 @@ public:
     const std::optional<QString>& scannedBarcode() const { return m_scannedBarcode; }
     int countdownRemaining() const { return m_countdownRemaining; }
     int totalTimeout() const { return m_totalTimeout; }
+    // With notFound: the catalogue was empty or its download unfinished when the search found nothing, so
+    // the product may just not be loaded yet.
+    bool catalogueLoading() const { return m_catalogueLoading; }
     bool isSyncing() const { return m_isSyncing; }
     const std::optional<QString>& syncProgressText() const { return m_syncProgressText; }
     double syncProgress() const { return m_syncProgress; }
@@ -70,6 +75,7 @@ private:
     std::optional<QString> m_scannedBarcode;
     int m_countdownRemaining = 0;
     int m_totalTimeout = 8;
+    bool m_catalogueLoading = false;
     bool m_isSyncing = false;
     std::optional<QString> m_syncProgressText;
     double m_syncProgress = 0.0;

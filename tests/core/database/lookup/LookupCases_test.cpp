@@ -120,7 +120,7 @@ QString describe(const std::optional<ProductLookupResult>& result) {
     }
     QStringList units;
     for (const AltBirimDisplayInfo& u : result->altBirimler()) {
-        units << QString("%1=%2 %3").arg(u.altBirim()).arg(u.price()).arg(u.currency());
+        units << u.altBirim() + "=" + u.formattedPrice();
     }
     return QString("%1 | %2 | %3 | %4 | %5 | %6 | %7")
         .arg(result->name(), result->barkod(), result->formattedPrice(), result->currency(), result->unit(),
@@ -148,8 +148,9 @@ protected:
 TEST_F(LookupCasesTest, BarcodesResolveToProductsAndUnitsInTheActiveTier) {
     const QString su =
         "Su 0,5 L | 8690000000011 | %1 | TL | Adet | https://img.test/storage/items/a.jpg | %2";
-    const QString suTier1 = su.arg("2.50 ₺", "Koli=30 TL, Paket=15 TL, Palet=5 EUR");
-    const QString cay = "Çay | %1 | 0.00 $ |  usd  | Adet | no image | Birim=0  usd ";
+    const QString suTier1 = su.arg("2.50 ₺", "Koli=30.00 TL, Paket=15.00 TL, Palet=5.00 EUR");
+    // "1.234,56" is no price it can read: unknown, never 0, and so is the unit priced from it
+    const QString cay = "Çay | %1 | Fiyat bilgisi yok |  usd  | Adet | no image | Birim=Fiyat bilgisi yok";
     struct Case {
         QString barcode;
         std::optional<qint64> firma;
@@ -181,17 +182,17 @@ TEST_F(LookupCasesTest, BarcodesResolveToProductsAndUnitsInTheActiveTier) {
         {"555",
          {},
          {},
-         "Kahve | 555 | 10.00 CHF | CHF |  | https://cdn.test/k.jpg | Birim=10 CHF, Düzine=120 CHF"},
+         "Kahve | 555 | 10.00 CHF | CHF |  | https://cdn.test/k.jpg | Birim=10.00 CHF, Düzine=120.00 CHF"},
         // a negative pack price is no price: the product's times the multiplier
         {"NEG-12", {}, {}, "Kahve (Düzine) | NEG-12 | 120.00 CHF | CHF | Düzine | https://cdn.test/k.jpg | "},
         {"ORPHAN", {}, {}, "none"},
         {"", {}, {}, "none"},
         {"   ", {}, {}, "none"},
         // price tier
-        {"111", 1, 3, su.arg("3.75 ₺", "Koli=45 TL, Paket=22.5 TL, Palet=375 TL")},
-        {"111", 1, 9, su.arg("2.00 ₺", "Koli=24 TL, Paket=12 TL, Palet=200 TL")},
-        {"111", 1, {}, su.arg("2.00 ₺", "Koli=24 TL, Paket=12 TL, Palet=200 TL")},
-        {"111", 2, 1, su.arg("5.00 ₺", "Koli=60 TL, Paket=30 TL, Palet=500 TL")},
+        {"111", 1, 3, su.arg("3.75 ₺", "Koli=45.00 TL, Paket=22.50 TL, Palet=375.00 TL")},
+        {"111", 1, 9, su.arg("2.00 ₺", "Koli=24.00 TL, Paket=12.00 TL, Palet=200.00 TL")},
+        {"111", 1, {}, su.arg("2.00 ₺", "Koli=24.00 TL, Paket=12.00 TL, Palet=200.00 TL")},
+        {"111", 2, 1, su.arg("5.00 ₺", "Koli=60.00 TL, Paket=30.00 TL, Palet=500.00 TL")},
         {"111", 3, {}, suTier1},
         {"111", 4, {}, suTier1},
         {"111", 5, {}, suTier1},
@@ -226,20 +227,60 @@ TEST_F(LookupCasesTest, DatabaseErrorsReachTheCaller) {
     EXPECT_THROW(search("no such code"), DatabaseError);
 }
 
-TEST(PriceText, CommaOrPointDecimalsAndFallbacks) {
+TEST(PriceText, OnlyAReadableAmountIsAPriceAndAnUnknownOneNeverShowsAsZero) {
     struct Case {
         std::optional<DbValue> value;
-        double fallback;
-        double expected;
+        std::optional<double> expected;
+        QString shown; // as the product card shows it
     } cases[] = {
-        {QString("2,50"), 0, 2.5},    {QString(" 12.5 "), 0, 12.5}, {QString("1.234,56"), 0, 0},
-        {QString("1,234"), 0, 1.234}, {QString(""), 1, 1},          {std::nullopt, 1, 1},
-        {QString("abc"), 0, 0},       {QString("-3"), 0, -3},       {qint64(7), 0, 7},
-        {QString("inf"), 1, 1},       {QString("nan"), 0, 0},
+        {std::nullopt, std::nullopt, "Fiyat bilgisi yok"},
+        {QString(""), std::nullopt, "Fiyat bilgisi yok"},
+        {QString("  "), std::nullopt, "Fiyat bilgisi yok"},
+        {QString("abc"), std::nullopt, "Fiyat bilgisi yok"},
+        {QString("1.234,50"), std::nullopt, "Fiyat bilgisi yok"}, // grouping point and decimal comma
+        {QString("inf"), std::nullopt, "Fiyat bilgisi yok"},
+        {QString("nan"), std::nullopt, "Fiyat bilgisi yok"},
+        {QString("0"), 0.0, "0.00 ₺"},
+        {QString("0,00"), 0.0, "0.00 ₺"},
+        {QString("12,50"), 12.5, "12.50 ₺"},
+        {QString(" 12.5 "), 12.5, "12.50 ₺"},
+        {QString("1,234"), 1.234, "1.23 ₺"},
+        {QString("-3"), -3.0, "-3.00 ₺"},
+        {qint64(7), 7.0, "7.00 ₺"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(PriceExtract::parseAmount(c.value, c.fallback), c.expected)
-            << (c.value ? dbValueToText(*c.value).toStdString() : "null");
+        const std::string text = c.value ? dbValueToText(*c.value).toStdString() : "null";
+        EXPECT_EQ(PriceExtract::readAmount(c.value), c.expected) << text;
+        Row item{{"sales_price", c.value ? *c.value : DbValue()}};
+        const auto extract = PriceExtract::extractPriceData(item, 1);
+        EXPECT_EQ(ProductLookupResult("a", "b", extract.price, "TL", "Adet", {}, {}).formattedPrice(),
+                  c.shown)
+            << text;
+    }
+}
+
+TEST(PriceText, AUnitWithoutItsOwnPriceIsPricedFromTheProductOnlyWhenBothAreKnown) {
+    struct Case {
+        const char* what;
+        DbValue fiyat;
+        DbValue carpan;
+        std::optional<double> productPrice;
+        QString shown;
+    } cases[] = {
+        {"own price", QString("5"), QString("12"), 2.5, "Koli: 5.00 TL"},
+        {"own price, product unknown", QString("5"), QString("12"), std::nullopt, "Koli: 5.00 TL"},
+        {"no own price", QString(""), QString("12"), 2.5, "Koli: 30.00 TL"},
+        {"own price 0", QString("0"), QString("12"), 2.5, "Koli: 30.00 TL"},
+        {"product price 0", QString("abc"), QString("12"), 0.0, "Koli: 0.00 TL"},
+        {"no multiplier stored", DbValue(), DbValue(), 2.5, "Koli: 2.50 TL"},
+        {"product unknown", QString(""), QString("12"), std::nullopt, "Koli: Fiyat bilgisi yok"},
+        {"multiplier unreadable", QString(""), QString("on iki"), 2.5, "Koli: Fiyat bilgisi yok"},
+    };
+    for (const Case& c : cases) {
+        const Row unit{{"fiyat_1", c.fiyat}, {"carpan", c.carpan}};
+        const auto extract = PriceExtract::extractAltBirimPriceData(unit, 1, c.productPrice);
+        const AltBirimDisplayInfo info("Koli", extract.price, "TL");
+        EXPECT_EQ("Koli: " + info.formattedPrice(), c.shown) << c.what;
     }
 }
 

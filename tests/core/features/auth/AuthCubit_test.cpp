@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QTcpServer>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -274,6 +275,89 @@ TEST_F(AuthCubitTest, ResetWhosePreferencesStayOnDiskSaysSo) {
               std::string::npos)
         << log;
     EXPECT_EQ(productCount(), 0);
+}
+
+// A catalogue belongs to one company and branch: a sign-in for another one wipes it before the first download
+// (the window's sign-in and tavrinctl's run this same holder); one for the same store keeps it.
+TEST_F(AuthCubitTest, SigningInForAnotherStoreWipesTheCatalogueFirstAndForTheSameStoreKeepsIt) {
+    startServer({1, 2});
+    const auto signInTo = [this](qint64 company, qint64 branch) {
+        awaitTask(cubit->login("demo", "demo1234"), 60000);
+        ASSERT_EQ(cubit->state().status(), AuthStatus::selectBranch);
+        for (const FirmalarModel& firm : cubit->state().firms()) {
+            if (firm.id() == company) {
+                cubit->selectFirma(firm);
+                for (const SubeModel& sube : firm.sube().value_or(std::vector<SubeModel>{})) {
+                    if (sube.id() == branch) {
+                        cubit->selectSube(sube);
+                    }
+                }
+            }
+        }
+        awaitTask(cubit->confirmSelection(), 60000);
+        ASSERT_EQ(cubit->state().status(), AuthStatus::authenticated);
+        ASSERT_EQ(cache->getFirmaId(), company);
+    };
+    const auto shown = [this](const QString& code) {
+        const auto found = awaitTask(db->searchByBarcode(code));
+        return found ? found->formattedPrice() : QStringLiteral("bulunamadı");
+    };
+    const auto keepOnlyHere = [this] {
+        // A product the back office never sends: a download writes over the others, only a wipe removes it.
+        awaitTask(db->run([](Executor& e) {
+            e.execute("INSERT INTO sys_items (vexa_id, name, firmaid, barkod, sales_price, fiyatkur) "
+                      "VALUES (999999, 'Yerel', 1, '2000000000001', '1,00', 'TRY')");
+        }));
+    };
+
+    ASSERT_NO_FATAL_FAILURE(signInTo(1, 1));
+    EXPECT_EQ(shown("8690010000040"), QStringLiteral("20.25 ₺"));
+    keepOnlyHere();
+    awaitTask(cubit->logout());
+    ASSERT_NO_FATAL_FAILURE(signInTo(1, 1));
+    EXPECT_NE(shown("2000000000001"), QStringLiteral("bulunamadı")) << "the same store keeps its catalogue";
+
+    awaitTask(cubit->logout());
+    ASSERT_NO_FATAL_FAILURE(signInTo(2, 2));
+    EXPECT_EQ(shown("8690010000040"), QStringLiteral("bulunamadı")) << "company 1's product in company 2";
+    EXPECT_EQ(shown("2000000000001"), QStringLiteral("bulunamadı"));
+    EXPECT_EQ(productCount(), 40);
+    EXPECT_EQ(awaitTask(db->run([](Executor& e) {
+                  return e.query("SELECT id FROM sys_parametreler WHERE firmaid <> 2").size();
+              })),
+              0u);
+
+    // Another branch of the same company is another store too.
+    keepOnlyHere();
+    awaitTask(cubit->logout());
+    ASSERT_NO_FATAL_FAILURE(signInTo(2, 3));
+    EXPECT_EQ(shown("2000000000001"), QStringLiteral("bulunamadı"));
+    EXPECT_EQ(productCount(), 40);
+}
+
+// The window follows the preferences that another process (the operator command line) changes: its session
+// ended there signs it out; a session stored there while it is signed out signs it in.
+TEST_F(AuthCubitTest, FollowsWhatAnotherProcessDoesToTheStoredSession) {
+    startServer({1});
+    awaitTask(cubit->login("demo", "demo1234"), 60000);
+    ASSERT_EQ(cubit->state().status(), AuthStatus::authenticated);
+    sync->startPeriodicSync({});
+
+    CacheManager commandLine(home.filePath("prefs"));
+    awaitTask(commandLine.init());
+    ASSERT_TRUE(awaitTask(commandLine.deleteAll()));
+    EXPECT_TRUE(awaitTask(cache->reloadFromDisk()));
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return cubit->state().status() == AuthStatus::unauthenticated; }, 5000));
+    EXPECT_FALSE(cubit->state().errorMessage());
+    EXPECT_FALSE(sync->isPeriodicSyncActive()) << "no periodic runs without a session";
+
+    ASSERT_TRUE(awaitTask(commandLine.saveToken("tok-elsewhere")));
+    ASSERT_TRUE(
+        awaitTask(commandLine.saveFirmaAndSube(2, QStringLiteral("Anadolu"), 2, QStringLiteral("Çankaya"))));
+    EXPECT_TRUE(awaitTask(cache->reloadFromDisk()));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return cubit->state().status() == AuthStatus::authenticated; }, 5000));
+    EXPECT_EQ(cache->getFirmaId(), 2);
 }
 
 } // namespace

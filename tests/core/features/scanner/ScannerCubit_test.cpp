@@ -11,7 +11,9 @@
 #include "core/services/SyncService.h"
 
 #include <QTest>
+#include <coroutine>
 #include <gtest/gtest.h>
+#include <map>
 
 namespace tavrin::test {
 namespace {
@@ -155,13 +157,184 @@ TEST_F(ScannerCubitTest, ScanWithinTheNotFoundWaitCancelsTheReturn) {
     EXPECT_EQ(last().countdownRemaining(), 5);
 }
 
-TEST_F(ScannerCubitTest, FailingLookupIsShownAsNotFound) {
+TEST_F(ScannerCubitTest, AFailingLookupIsAReadFailureNotANotFound) {
     exec("DROP TABLE sys_items_altbirimler");
     search("999");
-    EXPECT_EQ(last().status(), ScannerStatus::notFound);
+    EXPECT_EQ(last().status(), ScannerStatus::lookupFailed);
+    EXPECT_EQ(last().scannedBarcode(), "999");
+    EXPECT_FALSE(last().product());
     EXPECT_TRUE(sounds.played.contains("alert"));
     scheduler.advance(4s);
     EXPECT_EQ(last().status(), ScannerStatus::idle);
+}
+
+TEST_F(ScannerCubitTest, NotFoundWhileTheCatalogueIsEmptyOrDownloadingSaysItIsLoading) {
+    const struct {
+        const char* what;
+        bool pending;
+        bool emptyTable;
+        bool loading;
+    } cases[] = {
+        {"catalogue in place", false, false, false},
+        {"download not finished", true, false, true},
+        {"empty catalogue", false, true, true},
+    };
+    for (const auto& c : cases) {
+        awaitTask(cache->saveFullDownloadPending(c.pending));
+        if (c.emptyTable) {
+            exec("DELETE FROM sys_items");
+        }
+        awaitTask(cubit->init()); // counts the products; without a session no run starts
+        search("999");
+        EXPECT_EQ(last().status(), ScannerStatus::notFound) << c.what;
+        EXPECT_EQ(last().catalogueLoading(), c.loading) << c.what;
+    }
+}
+
+TEST_F(ScannerCubitTest, AnEarlierScansResultArrivingAfterTheNextScanStartedIsDropped) {
+    setTimeout(8);
+    // The second scan starts while the first one's lookup is still on the database worker.
+    auto first = cubit->searchBarcode("111");
+    auto second = cubit->searchBarcode("222");
+    awaitTask(std::move(first));
+    awaitTask(std::move(second));
+    int shown = 0;
+    for (const ScannerState& s : seen) {
+        if (s.status() == ScannerStatus::found) {
+            ++shown;
+            EXPECT_EQ(s.product()->barkod().toStdString(), s.scannedBarcode()->toStdString())
+                << "a result shown under another scan";
+        }
+    }
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(last().product()->name(), "Çay");
+    EXPECT_EQ(last().countdownRemaining(), 8);
+    EXPECT_EQ(scheduler.activeCount(), 1);
+}
+
+// A lookup that answers when the test says so: searches end in any order.
+class HeldLookups {
+public:
+    ScannerCubit::ProductSearch search() {
+        return [this](QString barcode) -> QCoro::Task<std::optional<ProductLookupResult>> {
+            const std::shared_ptr<Held> held = m_held[barcode];
+            co_await Gate{held.get()};
+            co_return held->result;
+        };
+    }
+    void hold(const QString& barcode, std::optional<ProductLookupResult> result) {
+        m_held[barcode] = std::make_shared<Held>(Held{false, {}, std::move(result)});
+    }
+    void release(const QString& barcode) {
+        const std::shared_ptr<Held> held = m_held[barcode];
+        held->released = true;
+        if (held->waiting) {
+            std::exchange(held->waiting, {}).resume();
+        }
+    }
+
+private:
+    struct Held {
+        bool released = false;
+        std::coroutine_handle<> waiting;
+        std::optional<ProductLookupResult> result;
+    };
+    // Awaited by value (the promise takes a copy of the awaitable), so it only points at its Held.
+    struct Gate {
+        Held* held;
+        bool await_ready() const { return held->released; }
+        void await_suspend(std::coroutine_handle<> handle) { held->waiting = handle; }
+        void await_resume() const {}
+    };
+
+    std::map<QString, std::shared_ptr<Held>> m_held;
+};
+
+TEST_F(ScannerCubitTest, OnlyTheLatestScanPublishesWhicheverLookupEndsLast) {
+    setTimeout(8);
+    HeldLookups lookups;
+    ScannerCubit held(*db, *cache, *sync, scheduler, lookups.search());
+    std::vector<ScannerState> states;
+    held.listen([&states](const ScannerState& s) { states.push_back(s); });
+    const ProductLookupResult single("Su", "111", 11.5, "TL", "Adet", std::nullopt, {});
+    const ProductLookupResult carton("Su (Koli)", "112", 138.0, "TL", "Koli", std::nullopt, {});
+
+    // The single item's lookup is slow; the carton is scanned meanwhile and found first.
+    lookups.hold("111", single);
+    lookups.hold("112", carton);
+    auto first = held.searchBarcode("111");
+    auto second = held.searchBarcode("112");
+    lookups.release("112");
+    awaitTask(std::move(second));
+    ASSERT_EQ(states.back().status(), ScannerStatus::found);
+    EXPECT_EQ(states.back().product()->name().toStdString(), "Su (Koli)");
+    scheduler.advance(3s);
+    const size_t before = states.size();
+    sounds.played.clear();
+
+    lookups.release("111");
+    awaitTask(std::move(first));
+    EXPECT_EQ(states.size(), before) << "the late answer publishes nothing";
+    EXPECT_TRUE(sounds.played.isEmpty());
+    EXPECT_EQ(held.state().product()->name().toStdString(), "Su (Koli)");
+    EXPECT_EQ(held.state().countdownRemaining(), 5);
+    EXPECT_EQ(scheduler.activeCount(), 1) << "the carton's countdown goes on, alone";
+    scheduler.advance(4s);
+    EXPECT_EQ(held.state().countdownRemaining(), 1);
+    scheduler.advance(1s);
+    EXPECT_EQ(held.state().status(), ScannerStatus::idle);
+
+    // A late failure or miss is dropped too, and leaves the later result's timers alone.
+    lookups.hold("998", std::nullopt);
+    lookups.hold("111", single);
+    auto miss = held.searchBarcode("998");
+    auto hit = held.searchBarcode("111");
+    lookups.release("111");
+    awaitTask(std::move(hit));
+    lookups.release("998");
+    awaitTask(std::move(miss));
+    EXPECT_EQ(held.state().status(), ScannerStatus::found);
+    EXPECT_EQ(held.state().product()->name().toStdString(), "Su");
+    EXPECT_EQ(scheduler.activeCount(), 1);
+    scheduler.advance(4s);
+    EXPECT_EQ(held.state().status(), ScannerStatus::found) << "no not-found return to idle";
+}
+
+TEST_F(ScannerCubitTest, AStartThatFindsTheCatalogueMissingDownloadsAtOnce) {
+    struct Case {
+        const char* what;
+        bool signedIn;
+        bool pending;
+        bool emptyTable;
+        bool runsAtOnce;
+    } cases[] = {
+        {"interrupted first download", true, true, false, true},
+        {"database moved aside", true, false, true, true},
+        {"catalogue in place", true, false, false, false},
+        {"no session", false, true, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.signedIn) {
+            signIn();
+        } else {
+            awaitTask(cache->clearSession());
+        }
+        awaitTask(cache->saveFullDownloadPending(c.pending));
+        if (c.emptyTable) {
+            exec("DELETE FROM sys_items");
+        }
+        seen.clear();
+        awaitTask(cubit->init());
+        ASSERT_EQ(sync->isSyncing(), c.runsAtOnce) << "without waiting for the periodic run";
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !sync->isSyncing(); }, 60000));
+        if (c.runsAtOnce) {
+            // the figures are refreshed as after a periodic run
+            ASSERT_TRUE(QTest::qWaitFor([&] { return seen.size() > 1; }, 10000));
+            EXPECT_GT(last().totalProductsInDb(), 2);
+            EXPECT_FALSE(cache->isFullDownloadPending());
+        }
+    }
 }
 
 TEST_F(ScannerCubitTest, BlankInputChangesAndPlaysNothing) {

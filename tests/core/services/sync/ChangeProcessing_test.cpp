@@ -28,7 +28,7 @@ TEST_F(ChangeProcessingTest, EmptyChangeListMeansUpToDate) {
     EXPECT_EQ(sentTo("op-Sync/listSynchronization").at(0)["limit"], 10000);
 }
 
-TEST_F(ChangeProcessingTest, ChangeListFailuresFailTheRunButStillRecordTheSyncInfo) {
+TEST_F(ChangeProcessingTest, ChangeListFailuresFailTheRunAndRecordTheFailureNotTheTime) {
     struct Case {
         const char* name;
         int status;
@@ -39,17 +39,25 @@ TEST_F(ChangeProcessingTest, ChangeListFailuresFailTheRunButStillRecordTheSyncIn
         {"no body", 200, {}, "Senkronizasyon listesi sunucudan alınamadı."},
         {"not an object", 200, "[1,2]", "Geçersiz senkronizasyon verisi."},
     };
+    ASSERT_TRUE(runSync().success);
+    const std::optional<QDateTime> lastSuccess = cache->getLastSyncTime();
+    ASSERT_TRUE(lastSuccess);
     for (const Case& c : cases) {
-        awaitTask(cache->deleteAll());
-        awaitTask(cache->saveToken("x"));
-        awaitTask(cache->saveFirmaAndSube(1, {}, {}, {}));
         answerWith("op-Sync/listSynchronization", c.status, c.body);
         ::testing::internal::CaptureStderr();
         EXPECT_EQ(runSync(), (SyncResult{false, c.message})) << c.name;
         ::testing::internal::GetCapturedStderr();
-        EXPECT_TRUE(cache->getLastSyncTime()) << c.name;
+        EXPECT_EQ(cache->getLastSyncTime(), lastSuccess) << c.name;
+        const std::optional<SyncFailure> failure = cache->getLastSyncFailure();
+        ASSERT_TRUE(failure) << c.name;
+        EXPECT_EQ(failure->message, c.message) << c.name;
+        EXPECT_GT(failure->time, *lastSuccess) << c.name;
         EXPECT_EQ(productCount(), 400) << c.name;
     }
+    // A completed run moves the time on and puts the failure behind it.
+    ASSERT_TRUE(runSync().success);
+    EXPECT_GT(*cache->getLastSyncTime(), *lastSuccess);
+    EXPECT_FALSE(cache->getLastSyncFailure());
 }
 
 TEST_F(ChangeProcessingTest, ThreeGroupsReportTheirFractionsAndCountTheProducts) {
@@ -162,17 +170,108 @@ TEST_F(ChangeProcessingTest, OddEntriesAreSkippedOrOnlyMarkedUsed) {
     }
 }
 
-TEST_F(ChangeProcessingTest, UnreachableProductListStillAcknowledgesAndMarks) {
-    addChange(11, "Stok", "Kart", "update");
-    answerWith("op-Product/listProduct", 500, {});
-    ::testing::internal::CaptureStderr();
-    const SyncResult result = runSync();
-    ::testing::internal::GetCapturedStderr();
-    EXPECT_TRUE(result.success);
-    const auto acks = sentTo("op-Product/markAsDeleteProduct");
-    ASSERT_EQ(acks.size(), 1u);
-    EXPECT_EQ(acks[0]["other_ids"], nlohmann::ordered_json::array({11}));
-    EXPECT_EQ(scalar("SELECT COUNT(*) FROM sys_sync WHERE is_used = '1'"), 1);
+// A change whose list the server did not deliver to its end is neither applied as received, acknowledged nor
+// marked used: the run fails and the next one fetches it again.
+TEST_F(ChangeProcessingTest, ListNotReceivedLeavesTheChangeForTheNextRun) {
+    enum class Change { price, deletion, parameter };
+    const auto rule = [](const char* path, FaultAction action, int count, int delayMs) {
+        FaultRule r;
+        r.path = path;
+        r.action = action;
+        r.remaining = count;
+        r.delayMs = delayMs;
+        return r;
+    };
+    const char* products = "op-Product/listProduct";
+    const FaultRule refused = statusFault(products, 500, {}, 1, QByteArray());
+    const FaultRule passOnce = rule(products, FaultAction::None, 1, 0);
+    const char* productsLost = "Ürün değişiklikleri sunucudan alınamadı";
+    struct Case {
+        const char* name;
+        Change change;
+        std::vector<FaultRule> faults;
+        const char* message;
+        bool timesOut = false;
+    } cases[] = {
+        {"price, refused", Change::price, {refused}, productsLost},
+        {"price, connection dropped",
+         Change::price,
+         {rule(products, FaultAction::Close, 2, 0)},
+         productsLost},
+        {"price, timed out", Change::price, {rule(products, FaultAction::None, 1, 1500)}, productsLost, true},
+        {"price, second page refused", Change::price, {passOnce, refused}, productsLost},
+        {"deletion, refused", Change::deletion, {statusFault(products, 503, {})}, productsLost},
+        {"parameter, refused",
+         Change::parameter,
+         {statusFault("op-Parameter/listParameter", 500, {})},
+         "Parametre değişiklikleri sunucudan alınamadı"},
+    };
+    int product = 20;
+    int deger = 3;
+    for (const Case& c : cases) {
+        ++product;
+        const QString price = QStringLiteral("%1.25").arg(100 + product);
+        const QString priceQuery =
+            QStringLiteral("SELECT sales_price FROM sys_items WHERE vexa_id = %1").arg(product);
+        const QString productQuery =
+            QStringLiteral("SELECT COUNT(*) FROM sys_items WHERE vexa_id = %1").arg(product);
+        const QString parameterQuery = "SELECT deger FROM sys_parametreler WHERE kod = '6-6' AND firmaid = 1";
+        switch (c.change) {
+        case Change::price:
+            server.state().products.upsert(
+                nlohmann::ordered_json{{"id", product}, {"sales_price", price.toStdString()}}, 1);
+            addChange(product, "Stok", "Kart", "update");
+            break;
+        case Change::deletion:
+            server.state().products.remove(product);
+            addChange(product, "Stok", "Kart", "sil");
+            break;
+        case Change::parameter:
+            ++deger;
+            server.state().parameters.upsert(
+                {{"id", 1}, {"firmaid", 1}, {"kod", "6-6"}, {"deger", std::to_string(deger)}});
+            addChange(1, "GenelTanimlamalar", "Parametreler", "update");
+            break;
+        }
+        const auto applied = [&] {
+            switch (c.change) {
+            case Change::price:
+                return rows(priceQuery).at(0).at("sales_price") == DbValue(price);
+            case Change::deletion:
+                return scalar(productQuery) == 0;
+            case Change::parameter:
+                return scalar(parameterQuery) == deger;
+            }
+            return false;
+        };
+        for (const FaultRule& fault : c.faults) {
+            addFault(fault);
+        }
+        if (c.timesOut) {
+            base->setTimeoutsForTesting(BaseService::kConnectTimeout, std::chrono::milliseconds(300));
+        }
+        server.state().requestLog.clear();
+        ::testing::internal::CaptureStderr();
+        const SyncResult failed = runSync();
+        ::testing::internal::GetCapturedStderr();
+        base->setTimeoutsForTesting(BaseService::kConnectTimeout, BaseService::kReceiveTimeout);
+        EXPECT_FALSE(failed.success) << c.name;
+        EXPECT_TRUE(failed.message.startsWith(c.message)) << c.name << ": " << failed.message.toStdString();
+        EXPECT_TRUE(failed.message.endsWith("sonraki senkronizasyonda yeniden denenecek.")) << c.name;
+        EXPECT_TRUE(sentTo("op-Product/markAsDeleteProduct").empty()) << c.name;
+        EXPECT_TRUE(sentTo("op-Parameter/markAsDeleteParameter").empty()) << c.name;
+        EXPECT_EQ(scalar("SELECT COUNT(*) FROM sys_sync WHERE is_used = '0'"), 1) << c.name;
+        if (c.change != Change::price) { // a later page's failure may leave the first page's products written
+            EXPECT_FALSE(applied()) << c.name;
+        }
+
+        server.state().faults.clear();
+        const SyncResult next = runSync();
+        EXPECT_TRUE(next.success) << c.name << ": " << next.message.toStdString();
+        EXPECT_TRUE(applied()) << c.name;
+        EXPECT_EQ(scalar("SELECT COUNT(*) FROM sys_sync WHERE is_used = '0'"), 0) << c.name;
+        EXPECT_EQ(runSync().message, "Verileriniz güncel. Yeni değişiklik bulunamadı.") << c.name;
+    }
 }
 
 TEST_F(ChangeProcessingTest, ProductRecordWithoutAlternateUnitsRemovesTheStoredOnes) {

@@ -2,6 +2,7 @@
 #include "CatalogGenerator.h"
 #include "SyncFixture.h"
 
+#include <QDateTime>
 #include <fstream>
 #include <optional>
 
@@ -22,6 +23,12 @@ TEST_F(FullDownloadTest, FourHundredProductsTakeThreeRequestsAndReportEveryPage)
         EXPECT_EQ(pages[page]["offset"], 200);
         EXPECT_EQ(pages[page]["type"], "update");
         EXPECT_EQ(pages[page]["subeid"], 1);
+        // The range's end must never pass while the terminal is in use, or a back office that honours it
+        // stops sending changes.
+        const QDateTime end = QDateTime::fromString(
+            QString::fromStdString(pages[page]["end_date"].get<std::string>()), "yyyy-MM-dd HH:mm:ss");
+        ASSERT_TRUE(end.isValid()) << pages[page]["end_date"];
+        EXPECT_GT(end, QDateTime::currentDateTime().addYears(10));
     }
     ASSERT_EQ(sentTo("op-Parameter/listParameter").size(), 1u);
     EXPECT_EQ(sentTo("op-Parameter/listParameter")[0]["offset"], 500);
@@ -119,6 +126,8 @@ TEST_F(FullDownloadTest, RefusedFirstPageFailsTheRunAndKeepsParameters) {
         EXPECT_EQ(scalar("SELECT COUNT(*) FROM sys_items"), 0) << c.name;
         EXPECT_GT(scalar("SELECT COUNT(*) FROM sys_parametreler"), 0) << c.name;
         EXPECT_FALSE(cache->getLastSyncTime()) << c.name;
+        ASSERT_TRUE(cache->getLastSyncFailure()) << c.name;
+        EXPECT_EQ(cache->getLastSyncFailure()->message, c.message) << c.name;
         EXPECT_FALSE(sync->isSyncing()) << c.name;
     }
 }

@@ -49,6 +49,7 @@ protected:
         const auto stored = storedPreferences();
         EXPECT_FALSE(stored->getToken());
         EXPECT_FALSE(stored->getLastSyncTime());
+        EXPECT_FALSE(stored->getLastSyncFailure()) << "a stopped run is no failed run";
         // Cut short, so the next run downloads everything again.
         EXPECT_TRUE(stored->isFullDownloadPending());
     }

@@ -14,6 +14,7 @@ TEST_F(SyncRunsTest, SecondRunWhileOneIsUnderWayIsRefusedAtOnce) {
     const SyncResult second = awaitTask(sync->syncAll());
     EXPECT_EQ(second, (SyncResult{false, "Senkronizasyon zaten çalışıyor."}));
     EXPECT_EQ(awaitTask(std::move(first)).message, "400 ürün başarıyla indirildi.");
+    EXPECT_FALSE(cache->getLastSyncFailure()) << "a refused overlap is no failed run";
     EXPECT_FALSE(sync->isSyncing());
     EXPECT_EQ(sentTo("op-Product/listProduct").size(), 3u); // the refused run sent nothing
 }

@@ -106,6 +106,16 @@ QWidget* LoginView::buildCard() {
     QLabel* subtitle = styledLabel(QStringLiteral("Giriş"), theme.text.bodyLarge, card);
     subtitle->setAlignment(Qt::AlignCenter);
     column->addWidget(subtitle);
+    // Stays on the card (a notice goes after two seconds): an unattended kiosk signed out by the back office
+    // tells the staff who come to it why.
+    TextStyle errorStyle = theme.text.bodyMedium;
+    errorStyle.color = AppTheme::touch().notice.error;
+    m_errorLine = styledLabel(QString(), errorStyle, card);
+    m_errorLine->setObjectName(QStringLiteral("loginErrorLine"));
+    m_errorLine->setAlignment(Qt::AlignCenter);
+    m_errorLine->setWordWrap(true);
+    m_errorLine->setVisible(false);
+    column->addWidget(m_errorLine);
     column->addSpacing(8);
 
     m_userName = new LoginTextField(QStringLiteral("Kullanıcı Adı"), icons::person, card);
@@ -309,6 +319,13 @@ void LoginView::refresh() {
     const bool obscured = m_passwordHidden || m_passwordRemembered;
     m_password->editor()->setEchoMode(obscured ? QLineEdit::Password : QLineEdit::Normal);
     m_eyeButton->setLook(fieldButtonLook(obscured ? icons::visibilityOff : icons::visibility));
+
+    const AuthState& state = m_cubit.state();
+    const bool showsError = state.status() == AuthStatus::error && state.errorMessage();
+    m_errorLine->setText(showsError ? *state.errorMessage() : QString());
+    // The card is laid out from its children's minimum heights, which a wrapped label does not report.
+    m_errorLine->setFixedHeight(m_errorLine->heightForWidth(kCardWidth - 2 * kCardPadding));
+    m_errorLine->setVisible(showsError);
 
     m_keyboardPanel->setVisible(m_keyboardShown);
     m_scrollColumn->setContentsMargins(24, 24, 24, m_keyboardShown ? kSpaceAboveKeyboard : kSpaceBelowCard);

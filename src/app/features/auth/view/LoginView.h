@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QWidget>
 
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QStackedLayout;
@@ -81,6 +82,7 @@ private:
     IconButton* m_eyeButton = nullptr;
     QPushButton* m_signIn = nullptr;
     QWidget* m_signInLabel = nullptr;
+    QLabel* m_errorLine = nullptr; // why the terminal is signed out, while the status is error
     LoadingSpinner* m_spinner = nullptr;
     QWidget* m_keyboardPanel = nullptr;
     SetupProgressView* m_setup = nullptr;

@@ -114,15 +114,27 @@ QString ScannerView::notFoundMessage(const std::optional<QString>& barcode) {
     return QStringLiteral("Ürün bulunamadı: ") + barcode.value_or(QString());
 }
 
+QString ScannerView::lookupFailedMessage(const std::optional<QString>& barcode) {
+    return QStringLiteral("Ürün bilgisi okunamadı: ") + barcode.value_or(QString());
+}
+
 void ScannerView::onState(const ScannerState& state) {
     m_header->setNames(state.firmaName(), state.subeName());
     refreshHeader();
     showContent(state);
     // Every search passes through searching, so each one that finds nothing is announced once.
-    if (state.status() == ScannerStatus::notFound && m_lastStatus != ScannerStatus::notFound) {
+    const bool arrived = state.status() != m_lastStatus;
+    const QString scanned = state.scannedBarcode().value_or(QString());
+    if (arrived && state.status() == ScannerStatus::notFound) {
         CustomTopSnackbar::show(this, kNotFoundRed, notFoundMessage(state.scannedBarcode()),
                                 icons::errorOutline);
-        logLine(QStringLiteral("Bulunamadı: ") + state.scannedBarcode().value_or(QString()));
+        logLine(QStringLiteral("Bulunamadı: ") + scanned +
+                (state.catalogueLoading() ? QStringLiteral(" (ürün kataloğu yükleniyor)") : QString()));
+    }
+    if (arrived && state.status() == ScannerStatus::lookupFailed) {
+        CustomTopSnackbar::show(this, kNotFoundRed, lookupFailedMessage(state.scannedBarcode()),
+                                icons::errorOutline);
+        logLine(QStringLiteral("Okunamadı: ") + scanned);
     }
     if (state.status() == ScannerStatus::found && m_lastStatus != ScannerStatus::found && state.product()) {
         // One line per search result: what was scanned, the product's barcode and the price shown.
@@ -172,21 +184,32 @@ void ScannerView::showContent(const ScannerState& state) {
             });
         return;
     }
-    case ScannerStatus::notFound: {
-        const std::optional<QString> barcode = state.scannedBarcode();
-        m_centre->show(
-            QStringLiteral("not_found"),
-            [this, barcode] {
-                auto* card = new NotFoundCardWidget(barcode, [this] { m_cubit.resetToIdle(); });
-                card->setProperty(kBarcodeProperty, barcode.value_or(QString()));
-                return card;
-            },
-            [barcode](QWidget* content) {
-                return content->property(kBarcodeProperty).toString() == barcode.value_or(QString());
-            });
+    case ScannerStatus::notFound:
+        showMiss(QStringLiteral("not_found"), state.scannedBarcode(),
+                 state.catalogueLoading() ? NotFoundCardWidget::Notice::catalogueLoading
+                                          : NotFoundCardWidget::Notice::notInCatalogue);
+        return;
+    case ScannerStatus::lookupFailed:
+        showMiss(QStringLiteral("lookup_failed"), state.scannedBarcode(),
+                 NotFoundCardWidget::Notice::readFailed);
         return;
     }
-    }
+}
+
+void ScannerView::showMiss(const QString& key, const std::optional<QString>& barcode,
+                           NotFoundCardWidget::Notice notice) {
+    m_centre->show(
+        key,
+        [this, barcode, notice] {
+            auto* card = new NotFoundCardWidget(
+                barcode, [this] { m_cubit.resetToIdle(); }, notice);
+            card->setProperty(kBarcodeProperty, barcode.value_or(QString()));
+            return card;
+        },
+        [barcode, notice](QWidget* content) {
+            return content->property(kBarcodeProperty).toString() == barcode.value_or(QString()) &&
+                   static_cast<NotFoundCardWidget*>(content)->notice() == notice;
+        });
 }
 
 void ScannerView::refreshHeader() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/features/scanner/view/widgets/NotFoundCardWidget.h"
 #include "app/widgets/keypad/KeypadMode.h"
 #include "core/features/scanner/ScannerState.h"
 #include "core/state/Scheduler.h"
@@ -44,6 +45,7 @@ public:
 
     static QString clockText(QTime time) { return time.toString(QStringLiteral("HH:mm:ss")); }
     static QString notFoundMessage(const std::optional<QString>& barcode);
+    static QString lookupFailedMessage(const std::optional<QString>& barcode);
 
     ScannerHeader* header() const { return m_header; }
     CrossFadeStack* centre() const { return m_centre; }
@@ -64,6 +66,9 @@ protected:
 private:
     void onState(const ScannerState& state);
     void showContent(const ScannerState& state);
+    // The not-found card under `key`, telling `notice`.
+    void showMiss(const QString& key, const std::optional<QString>& barcode,
+                  NotFoundCardWidget::Notice notice);
     void tickClock();
     void applyWidth(int width);
     void search(QString barcode);

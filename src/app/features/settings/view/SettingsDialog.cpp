@@ -95,9 +95,10 @@ SettingsDialog::SettingsDialog(ScannerCubit& scanner, Services services)
 
     m_chips->setSelected(m_settings.timeoutSeconds());
     m_sound->setOn(m_settings.soundEnabled());
-    m_sync->showState(m_scanner.state());
+    m_sync->showState(m_scanner.state(), m_services.cache.getLastSyncFailure());
     m_scanner.listen(this, [this](const ScannerState& state) {
-        m_sync->showState(state);
+        // The failure is the store's, written by the run before its end reaches the kiosk state.
+        m_sync->showState(state, m_services.cache.getLastSyncFailure());
         m_info->refresh(); // the names are the store's, read at every redraw
     });
 }

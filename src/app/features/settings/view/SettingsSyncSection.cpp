@@ -19,6 +19,21 @@ namespace tavrin {
 namespace {
 const QString kIdleText = QStringLiteral("Şimdi Güncelle");
 const QString kBusyText = QStringLiteral("İndiriliyor...");
+const QString kTimePattern = QStringLiteral("dd.MM.yyyy HH:mm");
+
+QString lastSyncText(const std::optional<QDateTime>& lastSync) {
+    return lastSync && lastSync->isValid() ? lastSync->toString(kTimePattern)
+                                           : QStringLiteral("Henüz yapılmadı");
+}
+
+// A red, wrapped line under the status: what went wrong, hidden while nothing did.
+QLabel* redLine(const QString& name, QWidget* parent) {
+    QLabel* line = styledLabel(QString(), {14, QFont::Medium, scannerColors::red}, parent);
+    line->setObjectName(name);
+    line->setWordWrap(true);
+    line->hide();
+    return line;
+}
 } // namespace
 
 SettingsSyncSection::SettingsSyncSection(QWidget* parent)
@@ -36,10 +51,10 @@ SettingsSyncSection::SettingsSyncSection(QWidget* parent)
         SettingsStyle::heading(QStringLiteral("Veri Senkronizasyonu"), QStringLiteral("syncHeading"), this));
     m_status = SettingsStyle::bodyLine(QString(), QStringLiteral("syncStatusLine"), this);
     texts->addWidget(m_status);
-    m_problem = styledLabel(QString(), {14, QFont::DemiBold, scannerColors::red}, this);
-    m_problem->setObjectName(QStringLiteral("syncDatabaseProblem"));
-    m_problem->setWordWrap(true);
+    m_problem = redLine(QStringLiteral("syncDatabaseProblem"), this);
     texts->addWidget(m_problem);
+    m_failure = redLine(QStringLiteral("syncFailureLine"), this);
+    texts->addWidget(m_failure);
     top->addLayout(texts, 1);
     top->addWidget(buildButton(), 0, Qt::AlignVCenter);
     column->addLayout(top);
@@ -71,13 +86,6 @@ IconTextButton* SettingsSyncSection::buildButton() {
     return m_button;
 }
 
-namespace {
-QString lastSyncText(const std::optional<QDateTime>& lastSync) {
-    return lastSync && lastSync->isValid() ? lastSync->toString(QStringLiteral("dd.MM.yyyy HH:mm"))
-                                           : QStringLiteral("Henüz yapılmadı");
-}
-} // namespace
-
 QString SettingsSyncSection::statusLine(qint64 products, const std::optional<QDateTime>& lastSync) {
     return QStringLiteral("Kayıtlı Ürün: ") + QString::number(products) + QStringLiteral(" | Son: ") +
            lastSyncText(lastSync);
@@ -87,17 +95,25 @@ QString SettingsSyncSection::unreadStatusLine(const std::optional<QDateTime>& la
     return QStringLiteral("Kayıtlı Ürün: okunamadı | Son: ") + lastSyncText(lastSync);
 }
 
+QString SettingsSyncSection::failureLine(const SyncFailure& failure) {
+    return QStringLiteral("Son hata: ") + failure.time.toString(kTimePattern) + QStringLiteral(" – ") +
+           failure.message;
+}
+
 QString SettingsSyncSection::buttonText() const {
     return m_button->label();
 }
 
-void SettingsSyncSection::showState(const ScannerState& state) {
+void SettingsSyncSection::showState(const ScannerState& state,
+                                    const std::optional<SyncFailure>& lastFailure) {
     const bool busy = state.isSyncing();
     const QString& problem = state.databaseProblem();
     m_status->setText(problem.isEmpty() ? statusLine(state.totalProductsInDb(), state.lastSyncTime())
                                         : unreadStatusLine(state.lastSyncTime()));
     m_problem->setText(problem);
     m_problem->setVisible(!problem.isEmpty());
+    m_failure->setText(lastFailure ? failureLine(*lastFailure) : QString());
+    m_failure->setVisible(lastFailure.has_value());
     m_button->setEnabled(!busy);
     m_button->setLabel(busy ? kBusyText : kIdleText);
     m_button->setForeground(busy ? settingsColors::muted : QColor(Qt::white));

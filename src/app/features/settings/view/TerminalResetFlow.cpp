@@ -27,13 +27,17 @@ ConfirmationDialog::Content resetQuestion() {
             QStringLiteral("Sıfırla")};
 }
 
-ConfirmationDialog::Content localResetOffer() {
+// Says what failed: a server that could not be reached, or one that answered and refused.
+ConfirmationDialog::Content localResetOffer(const ResetOutcome& outcome) {
+    const QString question = QStringLiteral("Yine de bu cihazdaki yerel SQLite tablolarını ve kullanıcı "
+                                            "verilerini sıfırlamak istiyor musunuz?");
     return {QStringLiteral("serverUnreachableDialog"),
-            QStringLiteral("Sunucuya Bağlanılamadı"),
+            outcome.serverAnswered ? QStringLiteral("Sunucu Sıfırlamayı Reddetti")
+                                   : QStringLiteral("Sunucuya Bağlanılamadı"),
             AppTheme::touch().notice.errorAlt,
             std::nullopt,
-            QStringLiteral("Sunucu sıfırlama servisine ulaşılamadı. Yine de bu cihazdaki yerel SQLite "
-                           "tablolarını ve kullanıcı verilerini sıfırlamak istiyor musunuz?"),
+            outcome.serverAnswered ? outcome.message + QStringLiteral("\n\n") + question
+                                   : QStringLiteral("Sunucu sıfırlama servisine ulaşılamadı. ") + question,
             QStringLiteral("Vazgeç"),
             QStringLiteral("Evet, Yerel Olarak Sıfırla")};
 }
@@ -100,7 +104,7 @@ QCoro::Task<void> TerminalResetFlow::run(QPointer<OverlayDialog> settingsDialog,
         co_return;
     }
 
-    auto offering = ConfirmationDialog::ask(settingsDialog, localResetOffer());
+    auto offering = ConfirmationDialog::ask(settingsDialog, localResetOffer(outcome));
     const bool wipeLocally = co_await offering;
     if (!wipeLocally || !isOpen(settingsDialog)) {
         co_return;

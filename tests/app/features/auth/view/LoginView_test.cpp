@@ -300,5 +300,35 @@ TEST_F(LoginViewTest, RememberedCredentialsSignInAtOnceAndTheSetupViewFollowsThe
     EXPECT_TRUE(dialogs().isEmpty()) << "one company with one branch needs no choice";
 }
 
+// The back office refused the session while the kiosk screen was shown: the sign-in screen that follows says
+// why on its card for as long as it stays (an unattended kiosk: a notice would be gone before anyone came).
+TEST_F(LoginViewTest, ASessionTheBackOfficeRefusedIsExplainedOnTheCardUntilTheNextSignIn) {
+    const QString why = QStringLiteral("Oturum sunucu tarafından reddedildi: Oturum geçersiz veya süresi "
+                                       "dolmuş. Lütfen tekrar giriş yapın.");
+    ASSERT_TRUE(awaitTask(cache->saveCredentials(QStringLiteral("demo"), QStringLiteral("demo1234"))));
+    ASSERT_TRUE(awaitTask(cache->saveToken(QStringLiteral("tok-1"))));
+    ASSERT_TRUE(
+        awaitTask(cache->saveFirmaAndSube(1, QStringLiteral("Tavrin Demo"), 1, QStringLiteral("Kadıköy"))));
+    cubit->checkAuthStatus();
+    ASSERT_EQ(cubit->state().status(), AuthStatus::authenticated);
+    ASSERT_TRUE(awaitTask(cache->endRefusedSession(why)));
+    ASSERT_TRUE(waitForStatus(AuthStatus::error));
+
+    open(); // as the screen gate makes it for the new status
+    auto* line = view->findChild<QLabel*>(QStringLiteral("loginErrorLine"));
+    ASSERT_NE(line, nullptr);
+    EXPECT_TRUE(line->isVisible());
+    EXPECT_EQ(line->text(), why);
+    EXPECT_EQ(view->editor(Field::userName)->text(), QStringLiteral("demo")) << "the remembered user stays";
+    save(*window, QStringLiteral("login_session_refused.png"));
+    clock->advance(std::chrono::seconds(5)); // notices would be gone by now
+    EXPECT_TRUE(line->isVisible());
+
+    touch(button(QStringLiteral("loginButton")));
+    EXPECT_FALSE(line->isVisible());
+    ASSERT_TRUE(waitForStatus(AuthStatus::authenticated));
+    EXPECT_FALSE(cache->getSessionRefusal());
+}
+
 } // namespace
 } // namespace tavrin::test

@@ -3,6 +3,7 @@
 #include "app/features/scanner/view/ScannerBottomBar.h"
 #include "app/features/scanner/view/ScannerHeader.h"
 #include "app/features/scanner/view/SearchingContent.h"
+#include "app/features/scanner/view/widgets/NotFoundCardWidget.h"
 #include "app/features/scanner/view/widgets/OnScreenKeypad.h"
 #include "app/features/scanner/view/widgets/ProductCardWidget.h"
 #include "app/widgets/dialogs/KioskInputDialog.h"
@@ -137,6 +138,29 @@ TEST_F(ScannerViewTest, EachSearchThatFindsNothingShowsOneNotice) {
     clock->advance(4s);
     EXPECT_EQ(view->centre()->currentKey(), "idle");
     EXPECT_TRUE(notices().isEmpty()) << "both banners went after their 2 seconds";
+}
+
+TEST_F(ScannerViewTest, AnEmptyCatalogueAndAFailedLookupEachSayWhatHappened) {
+    exec("DELETE FROM sys_items");
+    open();
+    scan("999");
+    waitFor(ScannerStatus::notFound);
+    EXPECT_EQ(view->centre()->currentKey(), "not_found");
+    auto* card = qobject_cast<NotFoundCardWidget*>(view->centre()->current());
+    ASSERT_TRUE(card);
+    EXPECT_EQ(card->notice(), NotFoundCardWidget::Notice::catalogueLoading);
+
+    exec("DROP TABLE sys_items_altbirimler");
+    const size_t before = seen.size();
+    scan("998");
+    waitFor(ScannerStatus::lookupFailed, before);
+    EXPECT_EQ(view->centre()->currentKey(), "lookup_failed");
+    card = qobject_cast<NotFoundCardWidget*>(view->centre()->current());
+    ASSERT_TRUE(card);
+    EXPECT_EQ(card->notice(), NotFoundCardWidget::Notice::readFailed);
+    EXPECT_EQ(notices().last(), "Ürün bilgisi okunamadı: 998");
+    clock->advance(4s);
+    EXPECT_EQ(view->centre()->currentKey(), "idle");
 }
 
 TEST_F(ScannerViewTest, HeaderShowsTheStoredNamesTheClockAndTheTestModeBadge) {

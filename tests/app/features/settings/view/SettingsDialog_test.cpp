@@ -255,6 +255,19 @@ TEST_F(SettingsDialogTest, SyncSectionFollowsTheKioskHoldersRun) {
     EXPECT_EQ(section->buttonText(), "Şimdi Güncelle");
     EXPECT_TRUE(section->progressBar()->isHidden());
     EXPECT_TRUE(section->progressText()->isHidden()) << "the result message goes with the bar";
+
+    // The failed run keeps the last time and leaves its message on the dialog, until a completed run.
+    EXPECT_EQ(find<QLabel>("syncStatusLine")->text(), "Kayıtlı Ürün: 2 | Son: Henüz yapılmadı");
+    const std::optional<SyncFailure> failure = cache->getLastSyncFailure();
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(failure->message, cubit->state().syncProgressText());
+    QLabel* failureLine = find<QLabel>("syncFailureLine");
+    EXPECT_FALSE(failureLine->isHidden());
+    EXPECT_EQ(failureLine->text(),
+              "Son hata: " + failure->time.toString("dd.MM.yyyy HH:mm") + " – " + failure->message);
+    awaitTask(cache->saveLastSyncTime());
+    cubit->resetToIdle(); // any new kiosk state redraws the section
+    EXPECT_TRUE(failureLine->isHidden());
 }
 
 TEST_F(SettingsDialogTest, SyncSectionDrawsProgressAndTheLastRun) {
@@ -418,6 +431,13 @@ TEST_F(SettingsDialogTest, Screenshots) {
                                  .syncProgress = 0.0}));
     clock->advance(300ms);
     EXPECT_TRUE(renderWidgetToPng(*view, screenshotDir() + "/settings_dialog_sync_starting.png"));
+
+    awaitTask(cache->saveSyncFailure(QStringLiteral(
+        "Ürün değişiklikleri sunucudan alınamadı (Internal Server Error); sonraki senkronizasyonda yeniden "
+        "denenecek.")));
+    dialog->syncSection()->showState(cubit->state(), cache->getLastSyncFailure());
+    EXPECT_TRUE(renderWidgetToPng(*view, screenshotDir() + "/settings_sync_failure.png"));
+    dialog->syncSection()->showState(cubit->state());
 
     // A small window: the title and bottom rows stay, the column scrolls.
     view->resize(800, 600);

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QLabel>
+#include <sqlite3.h>
 
 namespace tavrin::test {
 namespace {
@@ -180,6 +181,36 @@ TEST_F(TerminalResetTest, ResetDuringASlowSynchronizationLeavesTheTerminalEmptyA
     const SyncResult result = awaitTask(std::move(running), 30000);
     EXPECT_FALSE(result.success);
     expectWiped(kWiped);
+}
+
+// The server answered and refused (a token it had already ended, say): the offer of a local reset says so
+// with the server's words, not that the server could not be reached.
+TEST_F(TerminalResetTest, AServerThatAnsweredAndRefusedIsNamedInTheOffer) {
+    answerWith(kResetPath, 401, R"({"message":"Oturum geçersiz veya süresi dolmuş."})");
+    startReset();
+    ASSERT_TRUE(waitForDialog(QStringLiteral("serverUnreachableDialog")));
+    EXPECT_EQ(find<QLabel>("serverUnreachableDialogTitle")->text(), "Sunucu Sıfırlamayı Reddetti");
+    EXPECT_EQ(
+        find<QLabel>("serverUnreachableDialogMessage")->text(),
+        "Sunucu sıfırlamayı onaylamadı: Oturum geçersiz veya süresi dolmuş.\n\nYine de bu cihazdaki yerel "
+        "SQLite tablolarını ve kullanıcı verilerini sıfırlamak istiyor musunuz?");
+    touch(find(QStringLiteral("serverUnreachableDialogConfirm")));
+    ASSERT_TRUE(waitFor([&] { return !settingsOpen(); }));
+    expectWiped(kWipedLocally);
+}
+
+// A table dropped by hand while the kiosk runs: the wipe moves the incomplete database aside and the reset
+// succeeds the first time.
+TEST_F(TerminalResetTest, ADatabaseThatLostATableIsResetAllTheSame) {
+    sqlite3* byHand = nullptr;
+    ASSERT_EQ(sqlite3_open(home.filePath("tavrin.db").toUtf8().constData(), &byHand), SQLITE_OK);
+    sqlite3_busy_timeout(byHand, 10000);
+    ASSERT_EQ(sqlite3_exec(byHand, "DROP TABLE sys_items_altbirimler", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(byHand);
+    startReset();
+    ASSERT_TRUE(waitFor([&] { return !settingsOpen(); }));
+    expectWiped(kWiped);
+    EXPECT_FALSE(QDir(home.path()).entryList({"tavrin.db.broken-*"}, QDir::Files).isEmpty());
 }
 
 } // namespace

@@ -10,14 +10,39 @@ namespace tavrin {
 
 namespace {
 
-QWidget* sadFaceCircle() {
-    auto* circle = new Card(SurfaceShape{ScannerStyle::faded(scannerColors::red, 0.15), 36, 1,
-                                         ScannerStyle::faded(scannerColors::red, 0.30), 0});
+using Notice = NotFoundCardWidget::Notice;
+
+struct NoticeLook {
+    char16_t icon;
+    QColor color;
+    const char* heading;
+    const char* explanation;
+};
+
+NoticeLook lookOf(Notice notice) {
+    switch (notice) {
+    case Notice::catalogueLoading:
+        return {scannerIcons::sync, scannerColors::amber, "Ürün Bulunamadı",
+                "Ürün kataloğu yükleniyor, lütfen biraz sonra tekrar deneyin."};
+    case Notice::readFailed:
+        return {scannerIcons::errorOutline, scannerColors::red, "Ürün Bilgisi Okunamadı",
+                "Ürün bilgisi okunurken bir hata oluştu. Lütfen tekrar deneyin; sorun sürerse mağaza "
+                "görevlisine haber verin."};
+    case Notice::notInCatalogue:
+        break;
+    }
+    return {scannerIcons::sadFace, scannerColors::red, "Ürün Bulunamadı",
+            "Bu barkoda ait ürün sistemde kayıtlı değil veya henüz senkronize edilmemiş olabilir."};
+}
+
+QWidget* iconCircle(char16_t icon, const QColor& color) {
+    auto* circle =
+        new Card(SurfaceShape{ScannerStyle::faded(color, 0.15), 36, 1, ScannerStyle::faded(color, 0.30), 0});
+    circle->setObjectName(QStringLiteral("notFoundIcon"));
     circle->setFixedSize(72, 72);
     auto* layout = new QVBoxLayout(circle);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(ScannerStyle::iconLabel(scannerIcons::sadFace, 44, scannerColors::red), 0,
-                      Qt::AlignCenter);
+    layout->addWidget(ScannerStyle::iconLabel(icon, 44, color), 0, Qt::AlignCenter);
     return circle;
 }
 
@@ -35,8 +60,10 @@ QWidget* barcodeChip(const QString& barcode) {
 } // namespace
 
 NotFoundCardWidget::NotFoundCardWidget(std::optional<QString> barcode, std::function<void()> onRetry,
-                                       QWidget* parent)
-    : Card(SurfaceShape{Qt::white, 28, 1.5, scannerColors::border, 0}, parent) {
+                                       Notice notice, QWidget* parent)
+    : Card(SurfaceShape{Qt::white, 28, 1.5, scannerColors::border, 0}, parent)
+    , m_notice(notice) {
+    const NoticeLook look = lookOf(notice);
     setObjectName(QStringLiteral("notFoundCard"));
     setMaximumWidth(kMaxWidth);
     ScannerStyle::addCardShadow(this, 28);
@@ -44,19 +71,20 @@ NotFoundCardWidget::NotFoundCardWidget(std::optional<QString> barcode, std::func
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(32, 32, 32, 32);
     column->setSpacing(0);
-    column->addWidget(sadFaceCircle(), 0, Qt::AlignHCenter);
+    column->addWidget(iconCircle(look.icon, look.color), 0, Qt::AlignHCenter);
     column->addSpacing(20);
-    column->addWidget(
-        ScannerStyle::label(QStringLiteral("Ürün Bulunamadı"), {24, QFont::ExtraBold, scannerColors::dark}),
-        0, Qt::AlignHCenter);
+    QLabel* heading =
+        ScannerStyle::label(QString::fromUtf8(look.heading), {24, QFont::ExtraBold, scannerColors::dark});
+    heading->setObjectName(QStringLiteral("notFoundHeading"));
+    column->addWidget(heading, 0, Qt::AlignHCenter);
     column->addSpacing(8);
     if (barcode && !barcode->isEmpty()) {
         column->addWidget(barcodeChip(*barcode), 0, Qt::AlignHCenter);
         column->addSpacing(12);
     }
-    auto* explanation = new QLabel(
-        QStringLiteral("<p style=\"line-height:140%;\">Bu barkoda ait ürün sistemde kayıtlı değil veya henüz "
-                       "senkronize edilmemiş olabilir.</p>"));
+    auto* explanation =
+        new QLabel(QStringLiteral("<p style=\"line-height:140%;\">") +
+                   QString::fromUtf8(look.explanation).toHtmlEscaped() + QStringLiteral("</p>"));
     explanation->setObjectName(QStringLiteral("notFoundExplanation"));
     explanation->setTextFormat(Qt::RichText);
     explanation->setWordWrap(true);

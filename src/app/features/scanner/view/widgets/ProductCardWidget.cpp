@@ -145,14 +145,13 @@ QWidget* ProductCardWidget::buildPriceBox() {
                                       " padding: 4px 10px; font-size: 12px; font-weight: 800; }")
                            .arg(ScannerStyle::css(scannerColors::green)));
     row->addWidget(tag, 0, Qt::AlignVCenter);
-    auto* price = ScannerStyle::label(m_product.formattedPrice(), {36, QFont::Black, scannerColors::green});
+    // An unknown price reads as a notice in slate, so it is never taken for an amount.
+    const TextStyle style = m_product.price() ? TextStyle{36, QFont::Black, scannerColors::green}
+                                              : TextStyle{24, QFont::ExtraBold, scannerColors::slate};
+    auto* price = ScannerStyle::label(m_product.formattedPrice(), style);
     price->setObjectName(QStringLiteral("productPrice"));
     row->addWidget(price, 0, Qt::AlignVCenter);
     return box;
-}
-
-QString ProductCardWidget::altUnitPrice(const AltBirimDisplayInfo& unit) {
-    return QString::number(unit.price(), 'f', 2) + QLatin1Char(' ') + unit.currency();
 }
 
 QWidget* ProductCardWidget::buildAltUnits() {
@@ -170,14 +169,15 @@ QWidget* ProductCardWidget::buildAltUnits() {
     for (const AltBirimDisplayInfo& unit : m_product.altBirimler()) {
         auto* chip = new Card(plate);
         chip->setObjectName(QStringLiteral("altUnitChip"));
-        chip->setAccessibleName(unit.altBirim() + QStringLiteral(": ") + altUnitPrice(unit));
+        chip->setAccessibleName(unit.altBirim() + QStringLiteral(": ") + unit.formattedPrice());
         auto* row = new QHBoxLayout(chip);
         row->setContentsMargins(14, 8, 14, 8);
         row->setSpacing(0);
         row->addWidget(ScannerStyle::label(unit.altBirim() + QStringLiteral(": "),
                                            {13, QFont::Normal, scannerColors::slate}),
                        0, Qt::AlignBaseline);
-        row->addWidget(ScannerStyle::label(altUnitPrice(unit), {14, QFont::Bold, scannerColors::accent}), 0,
+        const QColor priceColor = unit.price() ? scannerColors::accent : scannerColors::slate;
+        row->addWidget(ScannerStyle::label(unit.formattedPrice(), {14, QFont::Bold, priceColor}), 0,
                        Qt::AlignBaseline);
         chip->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
         flow->addWidget(chip);

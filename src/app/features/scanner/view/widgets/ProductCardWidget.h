@@ -37,8 +37,6 @@ public:
 
     // "(3 sn)"; empty without a countdown.
     static QString countdownText(int remaining, int total);
-    // The price with exactly two decimals, a space and the currency as stored (chips show the code).
-    static QString altUnitPrice(const AltBirimDisplayInfo& unit);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

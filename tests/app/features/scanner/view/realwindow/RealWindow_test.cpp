@@ -9,6 +9,7 @@
 #include "AwaitTask.h"
 #include "BackofficeServer.h"
 #include "BackofficeState.h"
+#include "WidgetPng.h"
 #include "core/cache/CacheManager.h"
 #include "core/config/DeploymentConfig.h"
 #include "core/database/DatabaseManager.h"
@@ -73,6 +74,7 @@ protected:
         BaseService base(DeploymentConfig{url, url, QStringLiteral("0"), {}}, cache);
         AuthService auth(base, cache, [] { return DeviceInfo{"dev-1", "Kasa 1"}; });
         ASSERT_TRUE(awaitTask(auth.login("demo", "demo1234")).isSuccess());
+        sessionToken = cache.getToken().value_or(QString());
         awaitTask(cache.saveFirmaAndSube(1, QStringLiteral("Tavrin Demo"), 1, QStringLiteral("Kadıköy")));
         QDir().mkpath(QFileInfo(databasePath()).absolutePath());
         DatabaseManager db(databasePath(), cache);
@@ -103,8 +105,7 @@ protected:
         displayName = ":" + QString::fromLatin1(display.readLine()).trimmed();
     }
 
-    void startKiosk(const QString& program = QStringLiteral(TAVRIN_KIOSK_WINDOW_HELPER),
-                    const QString& readyLine = QStringLiteral("[KioskWindowHelper] ready")) {
+    QProcessEnvironment kioskEnvironment() const {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("DISPLAY", displayName);
         env.insert("QT_QPA_PLATFORM", "xcb");
@@ -116,7 +117,12 @@ protected:
         env.insert("XDG_RUNTIME_DIR", home.path());
         env.insert("TAVRIN_API_URL", server.baseUrl().toString());
         env.insert("TAVRIN_STORAGE_URL", server.baseUrl().toString());
-        kiosk.setProcessEnvironment(env);
+        return env;
+    }
+
+    void startKiosk(const QString& program = QStringLiteral(TAVRIN_KIOSK_WINDOW_HELPER),
+                    const QString& readyLine = QStringLiteral("[KioskWindowHelper] ready")) {
+        kiosk.setProcessEnvironment(kioskEnvironment());
         kiosk.setProcessChannelMode(QProcess::MergedChannels);
         kiosk.start(program, QStringList());
         ASSERT_TRUE(kiosk.waitForStarted());
@@ -203,8 +209,33 @@ protected:
         }
     }
 
+    // The real executable, with the UI program beside it, showing its screen gate.
+    void startExecutable() {
+        QDir().mkpath(home.filePath("app/data"));
+        ASSERT_TRUE(QFile::copy(TAVRIN_BIN_DIR "/tavrin", home.filePath("app/tavrin")));
+        ASSERT_TRUE(QFile::copy(TAVRIN_BIN_DIR "/data/app.so", home.filePath("app/data/app.so")));
+        startKiosk(home.filePath("app/tavrin"), QString());
+    }
+
+    // Writes the X screen as a PNG under the screenshot folder (skipped without xwd).
+    void screenshot(const QString& name) {
+        if (!hasTool("xwd") || !hasTool("python3")) {
+            return;
+        }
+        const QString dump = home.filePath(name + ".xwd");
+        QProcess xwd;
+        xwd.start("xwd", {"-root", "-silent", "-display", displayName, "-out", dump});
+        ASSERT_TRUE(QTest::qWaitFor([&] { return xwd.state() == QProcess::NotRunning; }, 20000));
+        QDir().mkpath(screenshotDir());
+        QProcess convert;
+        convert.start("python3",
+                      {TAVRIN_SOURCE_DIR "/scripts/xwd2png.py", dump, screenshotDir() + "/" + name});
+        ASSERT_TRUE(QTest::qWaitFor([&] { return convert.state() == QProcess::NotRunning; }, 20000));
+    }
+
     QTemporaryDir home;
     BackofficeServer server;
+    QString sessionToken;
     std::vector<Expected> expected;
     QString displayName;
     QProcess display;
@@ -253,16 +284,67 @@ namespace {
 
 // The real executable: the screen gate finds the signed-in terminal and shows the kiosk screen at once.
 TEST_F(RealWindowTest, TheExecutableShowsTheKioskScreenOfASignedInTerminalAndSearchesEachScanOnce) {
-    QDir().mkpath(home.filePath("app/data"));
-    ASSERT_TRUE(QFile::copy(TAVRIN_BIN_DIR "/tavrin", home.filePath("app/tavrin")));
-    ASSERT_TRUE(QFile::copy(TAVRIN_BIN_DIR "/data/app.so", home.filePath("app/data/app.so")));
-    startKiosk(home.filePath("app/tavrin"), QString());
+    startExecutable();
     ASSERT_NO_FATAL_FAILURE(focusWindow("Vexa Daror Oro Kiosk"));
     for (int i = 0; i < 50; ++i) {
         ASSERT_NO_FATAL_FAILURE(scanAndCheck(i, expected[size_t(i) % expected.size()]));
     }
     QTest::qWait(300);
     EXPECT_EQ(results().size(), 50);
+}
+
+} // namespace
+} // namespace tavrin::test
+
+namespace tavrin::test {
+namespace {
+
+// The operator resets the terminal with tavrinctl beside the open window: the window follows the preferences
+// on disk to the sign-in screen and never writes the old session back.
+TEST_F(RealWindowTest, AResetByTheCommandLineBesideTheOpenWindowShowsTheSignInScreen) {
+    startExecutable();
+    ASSERT_TRUE(waitForLines("[AuthGate] Ekran: kiosk", 1, 30000)) << output.toStdString();
+    QProcess ctl;
+    ctl.setProcessEnvironment(kioskEnvironment());
+    ctl.setProcessChannelMode(QProcess::MergedChannels);
+    ctl.start(TAVRIN_BIN_DIR "/tavrinctl", {"reset"});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ctl.state() == QProcess::NotRunning; }, 60000));
+    ASSERT_EQ(ctl.exitCode(), 0) << ctl.readAll().toStdString();
+
+    EXPECT_TRUE(waitForLines("[AuthGate] Ekran: giriş", 1, 10000)) << output.toStdString();
+    QTest::qWait(500);
+    stop(kiosk);
+    CacheManager after(dataDir());
+    awaitTask(after.init());
+    EXPECT_FALSE(after.getToken());
+    EXPECT_FALSE(after.getFirmaId());
+}
+
+// The back office forgot the session (restarted) while the window runs: the next periodic run is refused,
+// and the window shows the sign-in screen with the back office's reason; the catalogue stays.
+TEST_F(RealWindowTest, ASessionTheBackOfficeRefusesShowsTheSignInScreenWithTheReasonWithinOnePeriodicRun) {
+    startExecutable();
+    ASSERT_TRUE(waitForLines("[AuthGate] Ekran: kiosk", 1, 30000)) << output.toStdString();
+    server.state().accounts.closeSession(sessionToken);
+
+    const auto withinOneRun = std::chrono::milliseconds(SyncService::kPeriod + std::chrono::seconds(30));
+    ASSERT_TRUE(waitForLines("[AuthGate] Ekran: giriş", 1, int(withinOneRun.count())))
+        << output.toStdString();
+    EXPECT_EQ(linesWith("[AuthCubit] Oturum sona erdi: Oturum sunucu tarafından reddedildi: Oturum geçersiz "
+                        "veya süresi dolmuş. Lütfen tekrar giriş yapın.")
+                  .size(),
+              1)
+        << output.toStdString();
+    QTest::qWait(1000); // drawn
+    ASSERT_NO_FATAL_FAILURE(screenshot(QStringLiteral("login_session_refused_window.png")));
+    stop(kiosk);
+
+    CacheManager after(dataDir());
+    awaitTask(after.init());
+    EXPECT_FALSE(after.isLoggedIn());
+    EXPECT_EQ(after.getSavedUsername(), QStringLiteral("demo"));
+    DatabaseManager db(databasePath(), after);
+    EXPECT_EQ(awaitTask(db.getTotalProductsCount()), 320);
 }
 
 } // namespace

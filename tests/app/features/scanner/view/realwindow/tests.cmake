@@ -9,6 +9,10 @@ if(TARGET test_app_features_scanner_view_realwindow)
     if(TARGET tavrin AND TARGET tavrin_app)
         add_dependencies(test_app_features_scanner_view_realwindow tavrin tavrin_app)
     endif()
+    # The operator command line runs beside the open window.
+    if(TARGET tavrinctl)
+        add_dependencies(test_app_features_scanner_view_realwindow tavrinctl)
+    endif()
     target_compile_definitions(test_app_features_scanner_view_realwindow PRIVATE
         TAVRIN_KIOSK_WINDOW_HELPER="$<TARGET_FILE:tavrin_kiosk_window_helper>")
     if(TARGET tavrin_backoffice_lib)

@@ -28,6 +28,32 @@ TEST(NotFoundCardTest, BarcodeChipOnlyForAGivenBarcodeAndRetryRunsTheAction) {
     }
 }
 
+TEST(NotFoundCardTest, EachNoticeHasItsHeadingAndExplanation) {
+    using Notice = NotFoundCardWidget::Notice;
+    const struct {
+        Notice notice;
+        const char* heading;
+        const char* explanation;
+    } cases[] = {
+        {Notice::notInCatalogue, "Ürün Bulunamadı", "sistemde kayıtlı değil"},
+        {Notice::catalogueLoading, "Ürün Bulunamadı",
+         "Ürün kataloğu yükleniyor, lütfen biraz sonra tekrar deneyin."},
+        {Notice::readFailed, "Ürün Bilgisi Okunamadı", "okunurken bir hata oluştu"},
+    };
+    for (const auto& c : cases) {
+        int retries = 0;
+        NotFoundCardWidget card(
+            QStringLiteral("8690001"), [&] { ++retries; }, c.notice);
+        EXPECT_EQ(card.findChild<QLabel*>("notFoundHeading")->text(), QString::fromUtf8(c.heading));
+        EXPECT_TRUE(
+            card.findChild<QLabel*>("notFoundExplanation")->text().contains(QString::fromUtf8(c.explanation)))
+            << c.heading;
+        EXPECT_EQ(card.findChild<QLabel*>("notFoundBarcodeText")->text(), "8690001");
+        QTest::mouseClick(card.findChild<QPushButton*>("retryButton"), Qt::LeftButton);
+        EXPECT_EQ(retries, 1);
+    }
+}
+
 TEST(ScannerIdleTest, CameraButtonRunsTheAction) {
     int taps = 0;
     ScannerIdleWidget idle([&] { ++taps; });

@@ -98,6 +98,22 @@ TEST_F(ProductCardTest, BadgesAndAlternateUnitsFollowTheProduct) {
     EXPECT_EQ(chips, QStringList({"Koli: 30.00 TL", "Paket: 1234.50 USD"})) << "codes as stored, no grouping";
 }
 
+TEST_F(ProductCardTest, AnUnknownPriceSaysSoInPlaceOfTheAmountAndARealZeroStaysZero) {
+    auto unknown = card(ProductLookupResult("Su", "8690000000011", std::nullopt, "TL", "Adet", std::nullopt,
+                                            {{"Koli", std::nullopt, "TRY"}, {"Paket", 0.0, "TL"}}));
+    auto* price = child<QLabel>(*unknown, "productPrice");
+    EXPECT_EQ(price->text(), "Fiyat bilgisi yok");
+    EXPECT_NE(price->palette().color(QPalette::WindowText), QColor(0xFF059669)) << "not in the price's green";
+    QStringList chips;
+    for (const QWidget* chip : unknown->findChildren<QWidget*>("altUnitChip")) {
+        chips << chip->accessibleName();
+    }
+    EXPECT_EQ(chips, QStringList({"Koli: Fiyat bilgisi yok", "Paket: 0.00 TL"}));
+
+    auto free = card(ProductLookupResult("Su", "8690000000011", 0.0, "TL", "Adet", std::nullopt, {}));
+    EXPECT_EQ(child<QLabel>(*free, "productPrice")->text(), "0.00 ₺");
+}
+
 TEST_F(ProductCardTest, NarrowCardStacksTheSmallerPictureAboveTheDetails) {
     auto wide = card(product("Su", "Adet", {}), 5, 8, 820);
     EXPECT_TRUE(wide->isWideLayout());

@@ -67,6 +67,17 @@ TEST_F(ScreenshotTest, Panels) {
               loader),
           {900, 520}, "product_card_no_picture");
     shoot(new NotFoundCardWidget(QStringLiteral("8690000999999"), {}), {900, 620}, "not_found_card");
+    shoot(new ProductCardWidget(
+              ProductLookupResult("Organik Tam Buğday Ekmeği 500 g", "8690526012345", std::nullopt, "TL",
+                                  "Adet", pictures.url("good.png"),
+                                  {{"Koli (12)", std::nullopt, "TL"}, {"Paket (6)", 0.0, "TL"}}),
+              6, 8, {}, loader),
+          {900, 620}, "product_card_unknown_price");
+    shoot(new NotFoundCardWidget(QStringLiteral("8690000999999"), {},
+                                 NotFoundCardWidget::Notice::catalogueLoading),
+          {900, 620}, "not_found_catalogue_loading");
+    shoot(new NotFoundCardWidget(QStringLiteral("8690000999999"), {}, NotFoundCardWidget::Notice::readFailed),
+          {900, 620}, "lookup_failed_card");
 }
 
 } // namespace

@@ -1,0 +1,42 @@
+#include "core/cache/PreferencesWatcher.h"
+
+#include "core/cache/CacheManager.h"
+
+#include <QDebug>
+#include <QDir>
+#include <QFile>
+
+namespace tavrin {
+
+PreferencesWatcher::PreferencesWatcher(CacheManager& cache, QString directory, Scheduler& scheduler)
+    : m_cache(cache)
+    , m_scheduler(scheduler) {
+    // The file is replaced by a rename, so its folder is what is watched; it exists from the start on.
+    QDir().mkpath(directory);
+    QFile::setPermissions(directory,
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    if (!m_watcher.addPath(directory)) {
+        qDebug().noquote() << QStringLiteral("[PreferencesWatcher] Tercih klasörü izlenemiyor: ") +
+                                  directory +
+                                  QStringLiteral("; değişiklikler her senkronizasyonda okunacak.");
+    }
+    connect(&m_watcher, &QFileSystemWatcher::directoryChanged, this, [this] { changed(); });
+}
+
+PreferencesWatcher::~PreferencesWatcher() {
+    if (m_settle) {
+        m_scheduler.cancel(*m_settle);
+    }
+}
+
+void PreferencesWatcher::changed() {
+    if (m_settle) {
+        m_scheduler.cancel(*m_settle);
+    }
+    m_settle = m_scheduler.singleShot(kSettle, [this] {
+        m_settle.reset();
+        m_cache.reloadFromDisk(); // runs on by itself; the store tells its listeners
+    });
+}
+
+} // namespace tavrin
