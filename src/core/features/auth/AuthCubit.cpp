@@ -122,6 +122,12 @@ void AuthCubit::checkAuthStatus() {
         publish(state().copyWith({.status = AuthStatus::authenticated, .isOfflineReady = true}));
     } else if (const auto refusal = m_cache.getSessionRefusal()) {
         publish(state().copyWith({.status = AuthStatus::error, .errorMessage = refusal})); // why it ended
+    } else if (m_cache.loadFailure()) {
+        // The stored session may be intact in a file that could not be read: say so rather than "signed out".
+        publish(state().copyWith(
+            {.status = AuthStatus::error,
+             .errorMessage = QStringLiteral("Kayıtlı ayarlar okunamadı; dosya korunuyor ve yeniden okunmaya "
+                                            "çalışılıyor. Sorun sürerse sistem yöneticisine başvurun.")}));
     } else {
         publish(state().copyWith({.status = AuthStatus::unauthenticated}));
     }
