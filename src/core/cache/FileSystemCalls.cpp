@@ -11,6 +11,7 @@
 #else
 #include <unistd.h>
 #endif
+#include <sys/stat.h>
 
 namespace tavrin {
 
@@ -31,7 +32,9 @@ FileContent FileSystemCalls::readFile(const QString& path, qint64 limit) {
     const int fd = openForReading(path);
     if (fd < 0) {
         const int error = errno;
-        if (error == ENOENT) {
+        // An open can report a file missing that is there (a failing disk, a network file system); only a
+        // path that names nothing counts as missing.
+        if (error == ENOENT && !exists(path)) {
             return FileContent{FileContent::Outcome::missing, {}, {}};
         }
         return FileContent{FileContent::Outcome::failed, {}, errorText(error)};
@@ -67,6 +70,10 @@ qint64 FileSystemCalls::readSome(int fd, char* buffer, qint64 size) {
 void FileSystemCalls::closeFile(int fd) {
     ::_close(fd);
 }
+bool FileSystemCalls::exists(const QString& path) {
+    struct _stat64 info {};
+    return ::_wstat64(reinterpret_cast<const wchar_t*>(path.utf16()), &info) == 0;
+}
 #else
 int FileSystemCalls::openForReading(const QString& path) {
     return ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
@@ -76,6 +83,10 @@ qint64 FileSystemCalls::readSome(int fd, char* buffer, qint64 size) {
 }
 void FileSystemCalls::closeFile(int fd) {
     ::close(fd);
+}
+bool FileSystemCalls::exists(const QString& path) {
+    struct stat info {};
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0;
 }
 #endif
 

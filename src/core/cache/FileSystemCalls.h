@@ -29,6 +29,8 @@ protected:
     virtual int openForReading(const QString& path);
     virtual qint64 readSome(int fd, char* buffer, qint64 size);
     virtual void closeFile(int fd);
+    // Whether something is at `path` (a second opinion on an open that said "no such file").
+    virtual bool exists(const QString& path);
 };
 
 } // namespace tavrin

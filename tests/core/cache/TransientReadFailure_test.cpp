@@ -92,6 +92,8 @@ const Failure kFailures[] = {
     {"preferences open, too many open files", kPreferences, Call::open, EMFILE},
     {"preferences open, no memory", kPreferences, Call::open, ENOMEM},
     {"preferences read error", kPreferences, Call::read, EIO},
+    {"preferences open says missing", kPreferences, Call::open, ENOENT},
+    {"key open says missing", kKey, Call::open, ENOENT},
 };
 
 TEST_F(TransientReadFailure, OneFailedCallIsTriedAgainAndLosesNothing) {
@@ -145,7 +147,7 @@ TEST_F(TransientReadFailure, StoreThatCouldNotBeReadTakesTheFileOverOnceItReadsA
 // A save applies its edit to the file as it is then: when that read fails, the save fails and the file stays.
 TEST_F(TransientReadFailure, SaveWhoseFileCannotBeReadKeepsTheFile) {
     // (The key is in memory by then.)
-    for (const Failure& failure : {kFailures[2], kFailures[3], kFailures[4]}) {
+    for (const Failure& failure : {kFailures[2], kFailures[3], kFailures[4], kFailures[5]}) {
         FailingFileCalls calls;
         auto store = open(calls);
         ASSERT_TRUE(awaitTask(store->init()));
@@ -177,7 +179,7 @@ TEST_F(TransientReadFailure, KeyThatCannotBeReadIsNeverReplaced) {
     SodiumCredentialSeal writer(keyPath().toStdString(), {}, FileSystemCalls::real());
     const auto sealed = writer.seal("tok-2");
     ASSERT_TRUE(sealed);
-    for (const Failure& failure : {kFailures[0], kFailures[1]}) {
+    for (const Failure& failure : {kFailures[0], kFailures[1], kFailures[6]}) {
         FailingFileCalls calls;
         calls.fail(kKey, failure.call, failure.error, 2);
         SodiumCredentialSeal seal(keyPath().toStdString(), {}, calls);
