@@ -20,7 +20,7 @@ trap cleanup EXIT
 export HOME="$work/home" XDG_RUNTIME_DIR="$work/run"
 mkdir -p "$HOME" "$XDG_RUNTIME_DIR"
 chmod 700 "$XDG_RUNTIME_DIR"
-unset XDG_DATA_HOME XDG_CONFIG_HOME XDG_CACHE_HOME
+unset XDG_DATA_HOME XDG_CONFIG_HOME XDG_CACHE_HOME XDG_STATE_HOME
 
 "$bin/tavrin-backoffice" --port 0 >"$work/backoffice.log" 2>&1 &
 pids+=($!)

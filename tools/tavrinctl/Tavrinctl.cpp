@@ -46,12 +46,14 @@ std::optional<qint64> idOption(const QString& text) {
     return ok ? std::optional<qint64>(id) : std::nullopt;
 }
 
-QCoro::Task<void> loadPreferences() {
+// False when the preferences file could not be read (it is kept; CacheManager::loadFailure says why).
+QCoro::Task<bool> loadPreferences() {
     CacheManager& cache = CacheManager::instance();
-    if (!cache.isLoaded()) {
-        auto loading = cache.init();
-        co_await loading;
+    if (cache.isLoaded()) {
+        co_return true;
     }
+    auto loading = cache.init();
+    co_return co_await loading;
 }
 
 } // namespace
@@ -105,7 +107,11 @@ QCoro::Task<int> Tavrinctl::run() {
     }
     const QString command = m_arguments.takeFirst();
     auto loading = loadPreferences();
-    co_await loading;
+    if (!co_await loading) {
+        // Without the stored session every command would act as if signed out, and could write that back.
+        co_return fail(QStringLiteral("Tercihler okunamadı (%1); dosya korunuyor, tekrar deneyin.")
+                           .arg(CacheManager::instance().loadFailure().value_or(QString())));
+    }
     using Command = QCoro::Task<int> (Tavrinctl::*)(QStringList);
     static const std::pair<const char*, Command> commands[] = {
         {"signin", &Tavrinctl::signin}, {"sync", &Tavrinctl::sync},   {"lookup", &Tavrinctl::lookup},

@@ -1,14 +1,18 @@
 #include "core/cache/CacheManager.h"
 
+#include "core/cache/FileSystemCalls.h"
 #include "core/cache/PreferencesFile.h"
 #include "core/cache/PreferencesWriter.h"
 #include "core/cache/SyncTimeText.h"
 
 #include <QCoreApplication>
 #include <QCoroFuture>
+#include <QDebug>
+#include <QDir>
 #include <QStandardPaths>
 #include <QStringList>
 #include <chrono>
+#include <stdexcept>
 
 namespace tavrin {
 
@@ -73,7 +77,7 @@ QString nowText() {
 } // namespace
 
 CacheManager& CacheManager::instance() {
-    static CacheManager manager(defaultDirectory());
+    static CacheManager manager(defaultDirectory(), defaultKeyDirectory());
     static const bool hooked = [] {
         if (auto* app = QCoreApplication::instance()) {
             QObject::connect(app, &QCoreApplication::aboutToQuit, app, [] { manager.waitUntilFlushed(); });
@@ -88,28 +92,56 @@ QString CacheManager::defaultDirectory() {
     return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Tavrin");
 }
 
+QString CacheManager::defaultKeyDirectory() {
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
+    // The XDG state folder: kept across restarts, and not where the data (or its backup) is.
+    QString state = qEnvironmentVariable("XDG_STATE_HOME");
+    if (!QDir::isAbsolutePath(state)) {
+        state = QDir::homePath() + QStringLiteral("/.local/state");
+    }
+    return state + QStringLiteral("/Tavrin");
+#else
+    return {};
+#endif
+}
+
 struct CacheManager::AppliedEdit {
     quint64 number = 0;
     PreferencesEdit edit;
 };
 
-CacheManager::CacheManager(QString directory)
+CacheManager::CacheManager(QString directory, QString keyDirectory)
+    : CacheManager(std::move(directory), std::move(keyDirectory), FileSystemCalls::real()) {}
+
+CacheManager::CacheManager(QString directory, QString keyDirectory, FileSystemCalls& calls)
     : m_writer(std::make_unique<PreferencesWriter>(std::make_unique<PreferencesFile>(
-          std::move(directory), QStringList{Key::authToken, Key::authPassword})))
+          std::move(directory), QStringList{Key::authToken, Key::authPassword}, std::move(keyDirectory),
+          calls)))
     , m_notifyContext(std::make_unique<QObject>()) {}
 
 CacheManager::~CacheManager() = default;
 
-QCoro::Task<void> CacheManager::init() {
+QCoro::Task<bool> CacheManager::init() {
     if (m_loaded) {
-        co_return;
+        co_return true;
     }
-    QFuture<QJsonObject> loading = m_writer->load();
-    QJsonObject values = co_await loading;
-    if (!m_loaded) {
-        m_values = std::move(values);
-        m_loaded = true;
+    QFuture<PreferencesRead> loading = m_writer->load();
+    PreferencesRead read = co_await loading;
+    if (m_loaded) {
+        co_return true;
     }
+    if (read.failure) {
+        // Not loaded: every write is refused, so an empty store never replaces the file that is there.
+        m_loadFailure = read.failure;
+        qDebug().noquote() << QStringLiteral("[CacheManager] Tercihler yüklenemedi (%1); dosya korunuyor, "
+                                             "okunana kadar hiçbir değişiklik kaydedilmeyecek.")
+                                  .arg(*read.failure);
+        co_return false;
+    }
+    m_loadFailure.reset();
+    m_values = std::move(read.values);
+    m_loaded = true;
+    co_return true;
 }
 
 QCoro::Task<bool> CacheManager::flush() {
@@ -243,13 +275,19 @@ StoredSession CacheManager::session() const {
 }
 
 QCoro::Task<StoredSession> CacheManager::readSessionFromDisk() {
-    QFuture<QJsonObject> loading = m_writer->load();
-    const QJsonObject values = co_await loading;
-    co_return sessionIn(values);
+    QFuture<PreferencesRead> loading = m_writer->load();
+    const PreferencesRead read = co_await loading;
+    // An unreadable file is not a signed-out one (PreferencesFile::load has reported it).
+    co_return read.failure ? session() : sessionIn(read.values);
 }
 
 StoredSession CacheManager::readSessionFromDiskBlocking() {
-    return sessionIn(m_writer->loadBlocking());
+    const PreferencesRead read = m_writer->loadBlocking();
+    if (read.failure) {
+        throw std::runtime_error(
+            QStringLiteral("Tercih dosyası okunamadı: %1").arg(*read.failure).toStdString());
+    }
+    return sessionIn(read.values);
 }
 
 StoredSession CacheManager::sessionIn(const QJsonObject& values) {
@@ -293,13 +331,26 @@ std::optional<QString> CacheManager::getSessionRefusal() const {
 
 QCoro::Task<bool> CacheManager::reloadFromDisk() {
     if (!m_loaded) {
-        co_return false;
+        if (!m_loadFailure) {
+            co_return false;
+        }
+        auto loading = init();
+        if (!co_await loading) {
+            co_return false;
+        }
+        notifyChanged();
+        co_return true;
     }
     // The read is queued behind every save asked so far; edits made while it runs are applied over it.
     const quint64 from = m_editCount;
     const auto started = m_reloadsFrom.insert(from);
-    QFuture<QJsonObject> loading = m_writer->load();
-    QJsonObject values = co_await loading;
+    QFuture<PreferencesRead> loading = m_writer->load();
+    PreferencesRead read = co_await loading;
+    if (read.failure) {
+        m_reloadsFrom.erase(started);
+        co_return false;
+    }
+    QJsonObject values = std::move(read.values);
     for (const AppliedEdit& later : m_recentEdits) {
         if (later.number > from) {
             later.edit.applyTo(values);

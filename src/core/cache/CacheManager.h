@@ -21,6 +21,7 @@
 
 namespace tavrin {
 
+class FileSystemCalls;
 class PreferencesWriter;
 struct PreferencesEdit;
 
@@ -45,21 +46,32 @@ struct CatalogOwner {
 // completes once it is on disk and yields whether it got there: false when the write failed (a full disk,
 // say; reported on the debug console, the file on disk keeps its previous content) or came before init().
 // Token and password reach the disk only sealed for the current operating-system user.
+// A file that cannot be read at init() (a passing I/O error, after a few tries) is kept as it is: the store
+// stays not loaded and writes nothing (loadFailure() says why) until a reload reads it.
 class CacheManager {
 public:
-    // The process-wide store in defaultDirectory(); flushed when the application quits.
+    // The process-wide store in defaultDirectory() with the credential key in defaultKeyDirectory();
+    // flushed when the application quits.
     static CacheManager& instance();
     // <generic data location>/Tavrin, e.g. ~/.local/share/Tavrin.
     static QString defaultDirectory();
+    // Where the sealing key is kept, apart from the data it seals (and from backups of the data folder):
+    // <$XDG_STATE_HOME or ~/.local/state>/Tavrin on Linux; empty (beside the data) elsewhere.
+    static QString defaultKeyDirectory();
 
-    // A store kept in `directory` (tests and tools use their own folder).
-    explicit CacheManager(QString directory);
+    // A store kept in `directory` (tests and tools use their own folder), its credential key in keyDirectory
+    // (beside the preferences when empty). Reads go through `calls`.
+    explicit CacheManager(QString directory, QString keyDirectory = {});
+    CacheManager(QString directory, QString keyDirectory, FileSystemCalls& calls);
     ~CacheManager(); // waits until every write is on disk
     CacheManager(const CacheManager&) = delete;
     CacheManager& operator=(const CacheManager&) = delete;
 
-    QCoro::Task<void> init();
+    // True once the values are in memory; false when the file could not be read (loadFailure()).
+    QCoro::Task<bool> init();
     bool isLoaded() const { return m_loaded; }
+    // Why the last init() could not read the file; none once loaded.
+    std::optional<QString> loadFailure() const { return m_loadFailure; }
     // Completes when every write made before it has been written or has failed: true when the disk holds
     // everything written so far.
     QCoro::Task<bool> flush();
@@ -104,9 +116,11 @@ public:
     // The session as this store holds it in memory.
     StoredSession session() const;
     // The session as the file on disk holds it now, after every write of this store: another process may
-    // have signed out or reset the terminal since this store was loaded. Empty when there is no file.
+    // have signed out or reset the terminal since this store was loaded. Empty when there is no file; the
+    // session in memory when the file cannot be read (the writes that follow then fail, the file is kept).
     QCoro::Task<StoredSession> readSessionFromDisk();
-    // The same for a thread that may block (the database worker, never the UI thread).
+    // The same for a thread that may block (the database worker, never the UI thread); throws
+    // std::runtime_error when the file cannot be read.
     StoredSession readSessionFromDiskBlocking();
 
     QCoro::Task<bool> clearSession();
@@ -125,7 +139,8 @@ public:
     std::optional<QString> getSessionRefusal() const;
 
     // Reads the file again and takes over what another process changed (the writes of this store that are
-    // not on disk yet stay applied). True when the values in memory changed.
+    // not on disk yet stay applied). True when the values in memory changed. A store whose init() could not
+    // read the file tries init() again; a read that fails leaves the values in memory as they are.
     QCoro::Task<bool> reloadFromDisk();
 
     // `listener` is called from the event loop after the values in memory changed, by a write of this store
@@ -152,6 +167,7 @@ private:
     std::unique_ptr<PreferencesWriter> m_writer;
     QJsonObject m_values;
     bool m_loaded = false;
+    std::optional<QString> m_loadFailure;
     // Edits since the oldest reload under way was asked for: a reload applies them again over what it read.
     std::vector<AppliedEdit> m_recentEdits;
     quint64 m_editCount = 0;

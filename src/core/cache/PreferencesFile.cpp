@@ -2,12 +2,14 @@
 
 #include "core/cache/AtomicFile.h"
 #include "core/cache/CredentialSeal.h"
+#include "core/cache/FileSystemCalls.h"
 
 #include <QDateTime>
 #include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
+#include <thread>
 
 #ifdef Q_OS_UNIX
 #include <sys/stat.h>
@@ -22,10 +24,19 @@ constexpr QFileDevice::Permissions kOwnerOnly = QFileDevice::ReadOwner | QFileDe
 
 } // namespace
 
-PreferencesFile::PreferencesFile(QString directory, QStringList sealedKeys)
+PreferencesFile::PreferencesFile(QString directory, QStringList sealedKeys, QString keyDirectory)
+    : PreferencesFile(std::move(directory), std::move(sealedKeys), std::move(keyDirectory),
+                      FileSystemCalls::real()) {}
+
+PreferencesFile::PreferencesFile(QString directory, QStringList sealedKeys, QString keyDirectory,
+                                 FileSystemCalls& calls)
     : m_directory(std::move(directory))
     , m_sealedKeys(std::move(sealedKeys))
-    , m_seal(CredentialSeal::createForCurrentUser(m_directory.toStdString())) {}
+    , m_calls(calls)
+    , m_seal(CredentialSeal::createForCurrentUser(
+          (keyDirectory.isEmpty() ? m_directory : keyDirectory).toStdString(),
+          keyDirectory.isEmpty() || keyDirectory == m_directory ? std::string() : m_directory.toStdString(),
+          calls)) {}
 
 PreferencesFile::~PreferencesFile() = default;
 
@@ -49,35 +60,55 @@ std::optional<PreferencesFile::Stamp> PreferencesFile::stampOfFile() const {
 #endif
 }
 
-QJsonObject PreferencesFile::loadUnlessUnchanged() {
+PreferencesRead PreferencesFile::loadUnlessUnchanged() {
     const auto now = std::chrono::steady_clock::now();
     const std::optional<Stamp> before = stampOfFile();
     if (before && m_lastRead && m_lastRead->stamp == *before && now - m_lastRead->at < kReuseFor) {
-        return m_lastRead->values;
+        return PreferencesRead{m_lastRead->values, std::nullopt};
     }
-    QJsonObject values = load();
-    // Kept only when the file did not change while it was read.
+    PreferencesRead values = load();
+    // Kept only when the file was read and did not change meanwhile.
     const std::optional<Stamp> after = stampOfFile();
-    if (before && after == before) {
-        m_lastRead = LastRead{*before, now, values};
+    if (!values.failure && before && after == before) {
+        m_lastRead = LastRead{*before, now, values.values};
     } else {
         m_lastRead.reset();
     }
     return values;
 }
 
-QJsonObject PreferencesFile::load() {
-    QFile file(path());
-    if (!file.exists()) {
-        return {};
+PreferencesRead PreferencesFile::load() {
+    for (int attempt = 1;; ++attempt) {
+        PreferencesRead read = loadOnce();
+        if (!read.failure) {
+            return read;
+        }
+        if (attempt == kReadAttempts) {
+            qDebug().noquote() << QStringLiteral(
+                                      "[CacheManager] Tercih dosyası okunamadı (%1), dosyaya dokunulmadı: %2")
+                                      .arg(*read.failure, path());
+            return read;
+        }
+        std::this_thread::sleep_for(kRetryPause * attempt);
     }
-    if (!file.open(QIODevice::ReadOnly)) {
-        moveAside(file.errorString());
+}
+
+PreferencesRead PreferencesFile::loadOnce() {
+    const FileContent content = m_calls.readFile(path(), kMaxBytes);
+    switch (content.outcome) {
+    case FileContent::Outcome::missing:
+        return {};
+    case FileContent::Outcome::failed:
+        return PreferencesRead{{}, content.error};
+    case FileContent::Outcome::read:
+        break;
+    }
+    if (content.bytes.size() > kMaxBytes) {
+        moveAside(QStringLiteral("dosya çok büyük"));
         return {};
     }
     QJsonParseError error{};
-    const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
-    file.close();
+    const QJsonDocument document = QJsonDocument::fromJson(content.bytes, &error);
     if (error.error != QJsonParseError::NoError || !document.isObject()) {
         moveAside(error.error != QJsonParseError::NoError ? error.errorString()
                                                           : QStringLiteral("not an object"));
@@ -90,12 +121,17 @@ QJsonObject PreferencesFile::load() {
         }
         const QJsonValue plain = openValue(values.value(key));
         if (plain.isUndefined()) {
+            if (const auto keyError = m_seal->keyError()) {
+                // The value may well be intact: dropping it would let the next save lose it for good.
+                return PreferencesRead{
+                    {}, QStringLiteral("kimlik anahtarı okunamadı: ") + QString::fromStdString(*keyError)};
+            }
             values.remove(key);
         } else {
             values.insert(key, plain);
         }
     }
-    return values;
+    return PreferencesRead{values, std::nullopt};
 }
 
 std::optional<QString> PreferencesFile::save(const QJsonObject& values) {
@@ -104,7 +140,7 @@ std::optional<QString> PreferencesFile::save(const QJsonObject& values) {
         // An empty store is no file: removing needs no free space, so a reset works on a full disk too.
         return removeFileIfPresent(path());
     }
-    // The folder first: the credential key that sealing may create lives in it.
+    // The folder first: the credential key that sealing may create may live in it.
     if (!QDir().mkpath(m_directory)) {
         return QStringLiteral("klasör oluşturulamadı: ") + m_directory;
     }
@@ -118,7 +154,10 @@ std::optional<QString> PreferencesFile::save(const QJsonObject& values) {
         const QJsonValue sealed = sealValue(stored.value(key));
         if (sealed.isUndefined()) {
             // Never plain text on disk, and never a file that silently lost the credential: keep the old one.
-            return QStringLiteral("%1 mühürlenemedi").arg(key);
+            const auto keyError = m_seal->keyError();
+            return keyError
+                       ? QStringLiteral("%1 mühürlenemedi: %2").arg(key, QString::fromStdString(*keyError))
+                       : QStringLiteral("%1 mühürlenemedi").arg(key);
         }
         stored.insert(key, sealed);
     }

@@ -5,6 +5,7 @@
 #include <QDebug>
 #include <QDir>
 #include <QFile>
+#include <utility>
 
 namespace tavrin {
 
@@ -21,11 +22,22 @@ PreferencesWatcher::PreferencesWatcher(CacheManager& cache, QString directory, S
                                   QStringLiteral("; değişiklikler her senkronizasyonda okunacak.");
     }
     connect(&m_watcher, &QFileSystemWatcher::directoryChanged, this, [this] { changed(); });
+    if (m_cache.loadFailure()) {
+        m_retry = m_scheduler.periodic(kRetryUnreadable, [this] {
+            if (m_cache.isLoaded()) {
+                m_scheduler.cancel(*std::exchange(m_retry, std::nullopt));
+                return;
+            }
+            m_cache.reloadFromDisk(); // reads again; the store tells its listeners once it could
+        });
+    }
 }
 
 PreferencesWatcher::~PreferencesWatcher() {
-    if (m_settle) {
-        m_scheduler.cancel(*m_settle);
+    for (const auto& timer : {m_settle, m_retry}) {
+        if (timer) {
+            m_scheduler.cancel(*timer);
+        }
     }
 }
 

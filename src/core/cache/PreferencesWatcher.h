@@ -15,9 +15,11 @@ class CacheManager;
 // Keeps a store in step with its file while another process (the operator command line) may sign the
 // terminal out, reset it or sign it in elsewhere: every change of the folder that holds the file makes the
 // store read it again, once the changes have settled for a moment. The store then tells its listeners.
+// A store whose file could not be read at start is also read again every kRetryUnreadable until it is.
 class PreferencesWatcher final : public QObject {
 public:
     static constexpr std::chrono::milliseconds kSettle{150};
+    static constexpr std::chrono::milliseconds kRetryUnreadable{5000};
 
     PreferencesWatcher(CacheManager& cache, QString directory, Scheduler& scheduler = Scheduler::instance());
     ~PreferencesWatcher() override;
@@ -29,6 +31,7 @@ private:
     Scheduler& m_scheduler;
     QFileSystemWatcher m_watcher;
     std::optional<Scheduler::TimerId> m_settle;
+    std::optional<Scheduler::TimerId> m_retry;
 };
 
 } // namespace tavrin

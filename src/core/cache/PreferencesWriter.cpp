@@ -42,10 +42,10 @@ void PreferencesWriter::enqueue(std::function<void()> job) {
     });
 }
 
-QFuture<QJsonObject> PreferencesWriter::load() {
-    auto promise = std::make_shared<QPromise<QJsonObject>>();
+QFuture<PreferencesRead> PreferencesWriter::load() {
+    auto promise = std::make_shared<QPromise<PreferencesRead>>();
     promise->start();
-    QFuture<QJsonObject> values = promise->future();
+    QFuture<PreferencesRead> values = promise->future();
     enqueue([file = m_file.get(), promise] {
         promise->addResult(file->load());
         promise->finish();
@@ -53,15 +53,15 @@ QFuture<QJsonObject> PreferencesWriter::load() {
     return values;
 }
 
-QJsonObject PreferencesWriter::loadBlocking() {
+PreferencesRead PreferencesWriter::loadBlocking() {
     {
         QMutexLocker file(&m_fileMutex);
         if (m_queued == 0) {
             return m_file->loadUnlessUnchanged(); // every save asked so far has finished
         }
     }
-    std::promise<QJsonObject> loaded;
-    std::future<QJsonObject> values = loaded.get_future();
+    std::promise<PreferencesRead> loaded;
+    std::future<PreferencesRead> values = loaded.get_future();
     enqueue([file = m_file.get(), &loaded] { loaded.set_value(file->loadUnlessUnchanged()); });
     return values.get();
 }
@@ -109,15 +109,21 @@ void PreferencesWriter::writePending() {
         waiting.swap(m_waiting);
     }
     // What is in the file now is the base: another process may have changed it since this one read it. An
-    // edit that empties the store needs no base (and works when the file cannot be read).
+    // edit that empties the store needs no base (and works when the file cannot be read). A base that could
+    // not be read is never replaced by the edits alone: that would write an almost empty store over it.
     const auto lastClear =
         std::find_if(edits.rbegin(), edits.rend(), [](const PreferencesEdit& edit) { return edit.clearAll; });
-    QJsonObject values = lastClear == edits.rend() ? m_file->load() : QJsonObject();
-    for (auto edit = lastClear == edits.rend() ? edits.begin() : std::prev(lastClear.base());
-         edit != edits.end(); ++edit) {
-        edit->applyTo(values);
+    PreferencesRead base = lastClear == edits.rend() ? m_file->load() : PreferencesRead{};
+    std::optional<QString> failure;
+    if (base.failure) {
+        failure = QStringLiteral("okunamadı: ") + *base.failure;
+    } else {
+        for (auto edit = lastClear == edits.rend() ? edits.begin() : std::prev(lastClear.base());
+             edit != edits.end(); ++edit) {
+            edit->applyTo(base.values);
+        }
+        failure = m_file->save(base.values);
     }
-    const std::optional<QString> failure = m_file->save(values);
     if (failure) {
         qDebug().noquote() << QStringLiteral(
                                   "[CacheManager] Tercihler kaydedilemedi (%1), önceki dosya korunuyor: %2")

@@ -16,6 +16,7 @@
 namespace tavrin {
 
 class PreferencesFile;
+struct PreferencesRead;
 
 // A change to the stored values: set or remove keys, after emptying the store first when `clearAll` is set.
 struct PreferencesEdit {
@@ -34,14 +35,14 @@ public:
     explicit PreferencesWriter(std::unique_ptr<PreferencesFile> file);
     ~PreferencesWriter(); // waits until every save is on disk
 
-    QFuture<QJsonObject> load();
+    QFuture<PreferencesRead> load();
     // The same for a thread that may block (never one of this writer's): waits for the saves asked before it,
     // then reads (PreferencesFile::loadUnlessUnchanged); with nothing queued it reads at once on the calling
     // thread. (QFuture::result() could run a queued load ahead of earlier saves.)
-    QJsonObject loadBlocking();
+    PreferencesRead loadBlocking();
     // Completes once this edit has been written with the file's current values: true when it is on disk,
-    // false when the write failed (reported on the debug console; the previous file stays as it was, and the
-    // edit is tried again with the next save).
+    // false when the write failed or the file it would change could not be read (reported on the debug
+    // console; the previous file stays as it was, and the edit is tried again with the next save).
     QFuture<bool> save(PreferencesEdit edit);
     // Completes when every save asked before it has been written or has failed: true when the latest snapshot
     // is on disk (no save asked counts as on disk).

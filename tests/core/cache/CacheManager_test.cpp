@@ -324,8 +324,8 @@ TEST(PreferencesFileReuse, EveryChangeByAnotherWriterIsSeenAtOnce) {
     };
     for (const QJsonObject& state : states) {
         ASSERT_FALSE(otherProcess.save(state).has_value());
-        EXPECT_EQ(reader.loadUnlessUnchanged(), state) << QJsonDocument(state).toJson().constData();
-        EXPECT_EQ(reader.loadUnlessUnchanged(), state) << "read again unchanged";
+        EXPECT_EQ(reader.loadUnlessUnchanged().values, state) << QJsonDocument(state).toJson().constData();
+        EXPECT_EQ(reader.loadUnlessUnchanged().values, state) << "read again unchanged";
     }
 }
 

@@ -51,6 +51,7 @@ QProcessEnvironment CtlFixture::environment() const {
     env.insert("XDG_CONFIG_HOME", home.filePath(".config"));
     env.insert("XDG_DATA_HOME", home.filePath(".local/share"));
     env.insert("XDG_CACHE_HOME", home.filePath(".cache"));
+    env.insert("XDG_STATE_HOME", home.filePath(".local/state"));
     env.remove("XDG_DOCUMENTS_DIR");
     env.remove("TAVRIN_CONFIG");
     env.insert("TAVRIN_API_URL", apiUrl);

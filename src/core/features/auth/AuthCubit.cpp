@@ -89,6 +89,10 @@ void AuthCubit::close() {
 }
 
 void AuthCubit::followStoredSession() {
+    if (m_showsUnreadableStore && m_cache.isLoaded() && !isClosed()) {
+        checkAuthStatus(); // read at last: whatever it holds decides, a stored session or none
+        return;
+    }
     const StoredSession stored = m_cache.session();
     if (stored == m_followed || isClosed() || m_ownFlows > 0) {
         return;
@@ -118,10 +122,18 @@ void AuthCubit::publishError(const QString& message) {
 
 void AuthCubit::checkAuthStatus() {
     noteOwnSession();
+    m_showsUnreadableStore = false;
     if (m_cache.isLoggedIn()) {
         publish(state().copyWith({.status = AuthStatus::authenticated, .isOfflineReady = true}));
     } else if (const auto refusal = m_cache.getSessionRefusal()) {
         publish(state().copyWith({.status = AuthStatus::error, .errorMessage = refusal})); // why it ended
+    } else if (m_cache.loadFailure()) {
+        m_showsUnreadableStore = true;
+        // The stored session may be intact in a file that could not be read: say so rather than "signed out".
+        publish(state().copyWith(
+            {.status = AuthStatus::error,
+             .errorMessage = QStringLiteral("Kayıtlı ayarlar okunamadı; dosya korunuyor ve yeniden okunmaya "
+                                            "çalışılıyor. Sorun sürerse sistem yöneticisine başvurun.")}));
     } else {
         publish(state().copyWith({.status = AuthStatus::unauthenticated}));
     }

@@ -79,6 +79,7 @@ private:
     SyncService& m_sync;
     StoredSession m_followed;
     int m_ownFlows = 0;
+    bool m_showsUnreadableStore = false; // the error shown is that the preferences could not be read
     int m_cacheListener = 0;
 };
 

@@ -360,5 +360,32 @@ TEST_F(AuthCubitTest, FollowsWhatAnotherProcessDoesToTheStoredSession) {
     EXPECT_EQ(cache->getFirmaId(), 2);
 }
 
+// A preferences file that cannot be read (here a folder in its place: opening works, reading fails) is
+// neither a signed-out terminal nor an empty store: the sign-in screen says so, and the stored session is
+// taken up once the file reads again.
+TEST_F(AuthCubitTest, UnreadablePreferencesAreSaidAndTheSessionFollowsOnceTheyRead) {
+    startServer({1});
+    ASSERT_TRUE(awaitTask(cache->saveToken("t")));
+    ASSERT_TRUE(awaitTask(cache->saveFirmaAndSube(1, "F", {}, {})));
+    const QString file = home.filePath("prefs/preferences.json");
+    ASSERT_TRUE(QFile::rename(file, file + ".away"));
+    ASSERT_TRUE(QDir().mkdir(file));
+    cubit.reset();
+    sync.reset();
+    auth.reset();
+    base.reset();
+    cache = std::make_unique<CacheManager>(home.filePath("prefs"));
+    EXPECT_FALSE(awaitTask(cache->init()));
+    useServerAt(server->baseUrl().toString());
+    cubit->checkAuthStatus();
+    EXPECT_EQ(cubit->state().status(), AuthStatus::error);
+    EXPECT_TRUE(cubit->state().errorMessage().value_or(QString()).startsWith("Kayıtlı ayarlar okunamadı"));
+
+    ASSERT_TRUE(QDir().rmdir(file));
+    ASSERT_TRUE(QFile::rename(file + ".away", file));
+    EXPECT_TRUE(awaitTask(cache->reloadFromDisk()));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return cubit->state().status() == AuthStatus::authenticated; }, 5000));
+}
+
 } // namespace
 } // namespace tavrin::test

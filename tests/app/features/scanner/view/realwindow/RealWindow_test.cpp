@@ -63,12 +63,13 @@ protected:
     }
 
     QString dataDir() const { return home.filePath(".local/share/Tavrin"); }
+    QString keyDir() const { return home.filePath(".local/state/Tavrin"); } // as the kiosk keeps it
     QString databasePath() const { return home.filePath("Documents/Tavrin/database/tavrin.db"); }
 
     // A signed-in terminal with the whole catalogue downloaded, as the first setup leaves it; and the price
     // each sample barcode must show.
     void prepareTerminal() {
-        CacheManager cache(dataDir());
+        CacheManager cache(dataDir(), keyDir());
         awaitTask(cache.init());
         const QString url = server.baseUrl().toString();
         BaseService base(DeploymentConfig{url, url, QStringLiteral("0"), {}}, cache);
@@ -113,6 +114,7 @@ protected:
         env.insert("XDG_DATA_HOME", home.filePath(".local/share"));
         env.insert("XDG_CONFIG_HOME", home.filePath(".config"));
         env.insert("XDG_CACHE_HOME", home.filePath(".cache"));
+        env.insert("XDG_STATE_HOME", home.filePath(".local/state"));
         env.insert("XDG_DOCUMENTS_DIR", home.filePath("Documents"));
         env.insert("XDG_RUNTIME_DIR", home.path());
         env.insert("TAVRIN_API_URL", server.baseUrl().toString());
@@ -314,7 +316,7 @@ TEST_F(RealWindowTest, AResetByTheCommandLineBesideTheOpenWindowShowsTheSignInSc
     EXPECT_TRUE(waitForLines("[AuthGate] Ekran: giriş", 1, 10000)) << output.toStdString();
     QTest::qWait(500);
     stop(kiosk);
-    CacheManager after(dataDir());
+    CacheManager after(dataDir(), keyDir());
     awaitTask(after.init());
     EXPECT_FALSE(after.getToken());
     EXPECT_FALSE(after.getFirmaId());
@@ -339,7 +341,7 @@ TEST_F(RealWindowTest, ASessionTheBackOfficeRefusesShowsTheSignInScreenWithTheRe
     ASSERT_NO_FATAL_FAILURE(screenshot(QStringLiteral("login_session_refused_window.png")));
     stop(kiosk);
 
-    CacheManager after(dataDir());
+    CacheManager after(dataDir(), keyDir());
     awaitTask(after.init());
     EXPECT_FALSE(after.isLoggedIn());
     EXPECT_EQ(after.getSavedUsername(), QStringLiteral("demo"));
