@@ -38,20 +38,38 @@ bool BarcodeScannerListener::eventFilter(QObject* watched, QEvent* event) {
     return false;
 }
 
+void BarcodeScannerListener::reset() {
+    m_buffer.clear();
+    m_lastKeyDownMs.reset();
+    m_atScannerPace = true;
+}
+
 bool BarcodeScannerListener::handleKeyEvent(const QKeyEvent& event) {
     if (event.type() != QEvent::KeyPress || event.isAutoRepeat()) {
+        return false;
+    }
+    const Collection collection = m_collection ? m_collection() : Collection::any;
+    if (collection == Collection::none) {
+        // Not even a part: a code typed into an operator's field must not finish as a barcode later.
+        reset();
         return false;
     }
     const qint64 now = Scheduler::instance().nowMs();
     if (m_lastKeyDownMs && now - *m_lastKeyDownMs > kGapLimitMs) {
         m_buffer.clear();
+        m_atScannerPace = true;
+    }
+    if (m_lastKeyDownMs && !m_buffer.isEmpty() && now - *m_lastKeyDownMs > kScannerKeyGapMs) {
+        m_atScannerPace = false;
     }
     m_lastKeyDownMs = now;
 
     if (event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter) {
         const QString barcode = m_buffer.trimmed();
+        const bool scanned = m_atScannerPace;
         m_buffer.clear();
-        if (barcode.isEmpty()) {
+        m_atScannerPace = true;
+        if (barcode.isEmpty() || (collection == Collection::scannerPaceOnly && !scanned)) {
             return false;
         }
         m_onBarcode(barcode);

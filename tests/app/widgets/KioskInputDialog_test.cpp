@@ -11,6 +11,7 @@
 #include "app/widgets/overlay/OverlayHost.h"
 #include "app/widgets/snackbar/TopSnackbarBar.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -76,6 +77,31 @@ TEST_F(KioskInputDialogTest, SubmitsTheTrimmedTextThenCloses) {
     EXPECT_TRUE(openWhenSearched);
     EXPECT_TRUE(OverlayHost::of(&window)->dialogs().isEmpty());
     EXPECT_EQ(test::awaitTask(std::move(*task)), QString("86"));
+}
+
+TEST_F(KioskInputDialogTest, TappedKeysLeaveTheFocusInTheFieldForTheHardwareKeyboard) {
+    const struct {
+        KeypadMode mode;
+        const char* key;
+        const char* typed;
+    } cases[] = {{KeypadMode::numeric, "keypadKey_4", "44"},
+                 {KeypadMode::alphanumeric, "letterKeyboardSpace", " 4"}};
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    for (const auto& c : cases) {
+        KioskInputDialog* dialog = open(c.mode);
+        ASSERT_NE(dialog, nullptr);
+        QLineEdit* field = dialog->textField()->editor();
+        ASSERT_TRUE(field->hasFocus()) << c.key;
+        press(dialog, c.key);
+        EXPECT_TRUE(field->hasFocus())
+            << c.key << ": the focus went to "
+            << qPrintable(QApplication::focusWidget() ? QApplication::focusWidget()->objectName()
+                                                      : QString("nothing"));
+        QTest::keyClick(window.windowHandle(), Qt::Key_4);
+        EXPECT_EQ(dialog->text(), c.typed) << c.key << ": the hardware key lands in the field";
+        dialog->close();
+    }
 }
 
 TEST_F(KioskInputDialogTest, OnlySpacesWarnsAndStaysOpen) {

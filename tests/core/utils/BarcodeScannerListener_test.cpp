@@ -90,6 +90,45 @@ TEST_F(BarcodeScannerListenerTest, KeypadEnterEndsABarcodeAndControlKeysAddNothi
     EXPECT_EQ(delivered, QStringList{"ABç-1"});
 }
 
+TEST_F(BarcodeScannerListenerTest, WhatIsOnScreenDecidesWhichBurstsAreBarcodes) {
+    using Collection = BarcodeScannerListener::Collection;
+    const struct {
+        Collection collection;
+        std::chrono::milliseconds keyGap;
+        bool delivered;
+    } cases[] = {
+        {Collection::any, 20ms, true},
+        {Collection::any, 400ms, true},
+        {Collection::scannerPaceOnly, 20ms, true},
+        {Collection::scannerPaceOnly, std::chrono::milliseconds(BarcodeScannerListener::kScannerKeyGapMs),
+         true},
+        {Collection::scannerPaceOnly, 150ms, false},
+        {Collection::none, 20ms, false},
+    };
+    Collection current = Collection::any;
+    listener.setCollectionSource([&current] { return current; });
+    for (const auto& c : cases) {
+        current = c.collection;
+        delivered.clear();
+        for (const QChar ch : QString("8690")) {
+            press(ch.unicode(), QString(ch));
+            clock->advance(c.keyGap);
+        }
+        EXPECT_EQ(press(Qt::Key_Return, "\r"), c.delivered) << int(c.collection) << " " << c.keyGap.count();
+        EXPECT_EQ(delivered, c.delivered ? QStringList{"8690"} : QStringList{})
+            << int(c.collection) << " " << c.keyGap.count();
+        EXPECT_TRUE(listener.buffer().isEmpty());
+        clock->advance(2s);
+    }
+    // Keys typed for an operator's field are not even kept for later: the code never completes.
+    current = Collection::none;
+    typeFast("2415");
+    current = Collection::any;
+    typeFast("08");
+    press(Qt::Key_Return, "\r");
+    EXPECT_EQ(delivered, QStringList{"08"});
+}
+
 TEST_F(BarcodeScannerListenerTest, SeesKeysTypedIntoAFocusedFieldAndUnderADialog) {
     QWidget window;
     auto* field = new QLineEdit(&window);

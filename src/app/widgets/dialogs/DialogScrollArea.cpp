@@ -12,6 +12,9 @@ QScrollArea* fillWithScrollArea(QWidget* panel) {
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // A touch on the panel (a key, the space between keys) must not take the focus from the field being typed
+    // into: a scroll area would take it on any click inside it.
+    scroll->setFocusPolicy(Qt::NoFocus);
     scroll->setStyleSheet(
         QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
     outer->addWidget(scroll);

@@ -89,6 +89,8 @@ KioskInputDialog::KioskInputDialog(KeypadMode mode, std::function<void(QString)>
     connect(m_clear, &IconButton::clicked, this, &KioskInputDialog::clear);
     connect(m_field->editor(), &QLineEdit::textChanged, this,
             [this](const QString& text) { m_clear->setVisible(!text.isEmpty()); });
+    // Enter typed on a hardware keyboard submits what the field shows, as the keypad's own key does.
+    connect(m_field->editor(), &QLineEdit::returnPressed, this, &KioskInputDialog::submit);
     column->addWidget(m_field);
 
     column->addSpacing(14);

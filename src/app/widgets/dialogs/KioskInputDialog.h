@@ -50,6 +50,8 @@ public:
     int currentWidth() const { return m_width.current(); }
 
     QSize panelSize(QSize window) const override;
+    // Its field takes hardware typing, and Enter there submits; a scan closes the dialog instead.
+    HardwareScan hardwareScan() const override { return HardwareScan::closesDialogAtScannerPace; }
 
     static constexpr int kKeypadHeight = 380;
     static constexpr int kRadius = 20;

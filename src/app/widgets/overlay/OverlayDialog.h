@@ -11,6 +11,17 @@ namespace tavrin {
 class OverlayDialog : public QWidget {
     Q_OBJECT
 public:
+    // What a hardware barcode scan does while the dialog is open.
+    enum class HardwareScan {
+        // An operator's dialog: keys type into its fields and the scanner collects nothing.
+        ignored,
+        // A shopper's dialog: a scan closes it and the screen shows the scan's result.
+        closesDialog,
+        // A shopper's dialog with a field of its own: a burst at the scanner's pace closes it as a scan; any
+        // other typing stays the field's.
+        closesDialogAtScannerPace,
+    };
+
     explicit OverlayDialog(QWidget* parent = nullptr);
     ~OverlayDialog() override;
 
@@ -27,6 +38,8 @@ public:
     virtual QSize panelSize(QSize window) const;
     // The least space kept between the panel and the window edges.
     virtual QMargins insets() const { return {40, 24, 40, 24}; }
+    // Operator's dialogs unless a shopper's dialog says otherwise.
+    virtual HardwareScan hardwareScan() const { return HardwareScan::ignored; }
 
 signals:
     // The backdrop around the dialog was touched.

@@ -14,7 +14,7 @@ OverlayHost::OverlayHost(QWidget* window)
     window->installEventFilter(this);
 }
 
-OverlayHost* OverlayHost::find(QWidget* context) {
+OverlayHost* OverlayHost::find(const QWidget* context) {
     if (context == nullptr) {
         return nullptr;
     }
@@ -69,6 +69,29 @@ QList<OverlayDialog*> OverlayHost::dialogs() const {
         }
     }
     return result;
+}
+
+OverlayDialog::HardwareScan OverlayHost::hardwareScan() const {
+    using Scan = OverlayDialog::HardwareScan;
+    Scan result = Scan::closesDialog;
+    for (const OverlayDialog* dialog : dialogs()) {
+        const Scan scan = dialog->hardwareScan();
+        if (scan == Scan::ignored) {
+            return Scan::ignored;
+        }
+        if (scan == Scan::closesDialogAtScannerPace) {
+            result = scan;
+        }
+    }
+    return result;
+}
+
+void OverlayHost::closeDialogsForScan() {
+    for (OverlayDialog* dialog : dialogs()) {
+        if (dialog->hardwareScan() != OverlayDialog::HardwareScan::ignored) {
+            dialog->close();
+        }
+    }
 }
 
 void OverlayHost::addBanner(QWidget* banner) {

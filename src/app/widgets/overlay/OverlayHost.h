@@ -1,13 +1,13 @@
 #pragma once
 
+#include "app/widgets/overlay/OverlayDialog.h"
+
 #include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QWidget>
 
 namespace tavrin {
-
-class OverlayDialog;
 
 // The window's overlay layer. It keeps the open dialogs (each on a backdrop over the whole window, the last
 // opened on top) and, above every dialog, the notice banners. Layers are children of the window itself, so a
@@ -18,7 +18,7 @@ public:
     // The overlay of the window that `context` is in, created on first use.
     static OverlayHost* of(QWidget* context);
     // The overlay of that window if it exists yet.
-    static OverlayHost* find(QWidget* context);
+    static OverlayHost* find(const QWidget* context);
 
     QWidget* window() const { return m_window; }
 
@@ -27,6 +27,11 @@ public:
     // Removes the dialog's layer; a dialog that is no longer here is ignored.
     void closeDialog(OverlayDialog* dialog);
     QList<OverlayDialog*> dialogs() const;
+    // What a hardware scan does now: the most restrictive of the open dialogs' answers; with none open a scan
+    // is the screen's (`closesDialog` then closes nothing).
+    OverlayDialog::HardwareScan hardwareScan() const;
+    // Closes the dialogs that a scan closes (before the screen shows its result).
+    void closeDialogsForScan();
 
     // Banners sit at the top of the window above every dialog; the newest covers the older ones.
     void addBanner(QWidget* banner);

@@ -10,6 +10,7 @@
 #include "app/features/scanner/view/widgets/ProductCardWidget.h"
 #include "app/features/scanner/view/widgets/ScannerIdleWidget.h"
 #include "app/widgets/dialogs/KioskInputDialog.h"
+#include "app/widgets/overlay/OverlayHost.h"
 #include "app/widgets/snackbar/CustomTopSnackbar.h"
 #include "core/cache/CacheManager.h"
 #include "core/features/scanner/ScannerCubit.h"
@@ -41,6 +42,8 @@ QScrollArea* verticalScroller(QWidget* content, const QString& objectName) {
     area->setObjectName(objectName);
     area->setFrameShape(QFrame::NoFrame);
     area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The screen keeps no keyboard focus anywhere: the scanner's keys are the listener's alone.
+    area->setFocusPolicy(Qt::NoFocus);
     area->setWidgetResizable(true);
     area->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
     area->setWidget(content);
@@ -95,7 +98,8 @@ ScannerView::ScannerView(ScannerCubit& cubit, CacheManager& cache, Scheduler& sc
     onState(m_cubit.state());
     m_subscription = m_cubit.listen(this, [this](const ScannerState& state) { onState(state); });
     m_cubit.init();
-    m_listener = new BarcodeScannerListener([this](QString barcode) { search(std::move(barcode)); }, this);
+    m_listener = new BarcodeScannerListener([this](QString barcode) { onScanned(std::move(barcode)); }, this);
+    m_listener->setCollectionSource([this] { return scanCollection(); });
     tickClock();
     m_clockTimer = m_scheduler.periodic(kClockTick, [this] { tickClock(); });
     applyWidth(width());
@@ -263,6 +267,31 @@ void ScannerView::paintEvent(QPaintEvent*) {
 
 void ScannerView::search(QString barcode) {
     m_cubit.searchBarcode(std::move(barcode));
+}
+
+BarcodeScannerListener::Collection ScannerView::scanCollection() const {
+    using Collection = BarcodeScannerListener::Collection;
+    const OverlayHost* overlay = OverlayHost::find(this);
+    if (overlay == nullptr) {
+        return Collection::any;
+    }
+    switch (overlay->hardwareScan()) {
+    case OverlayDialog::HardwareScan::ignored:
+        return Collection::none;
+    case OverlayDialog::HardwareScan::closesDialogAtScannerPace:
+        return Collection::scannerPaceOnly;
+    case OverlayDialog::HardwareScan::closesDialog:
+        break;
+    }
+    return Collection::any;
+}
+
+void ScannerView::onScanned(QString barcode) {
+    // The result is never hidden behind a shopper's dialog; the entry dialog takes its half-typed text along.
+    if (OverlayHost* overlay = OverlayHost::find(this)) {
+        overlay->closeDialogsForScan();
+    }
+    search(std::move(barcode));
 }
 
 void ScannerView::openManualEntry(KeypadMode mode) {

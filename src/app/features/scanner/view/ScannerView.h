@@ -4,6 +4,7 @@
 #include "app/widgets/keypad/KeypadMode.h"
 #include "core/features/scanner/ScannerState.h"
 #include "core/state/Scheduler.h"
+#include "core/utils/BarcodeScannerListener.h"
 
 #include <QTime>
 #include <QWidget>
@@ -14,7 +15,6 @@ class QScrollArea;
 
 namespace tavrin {
 
-class BarcodeScannerListener;
 class CacheManager;
 class CrossFadeStack;
 class OnScreenKeypad;
@@ -72,6 +72,10 @@ private:
     void tickClock();
     void applyWidth(int width);
     void search(QString barcode);
+    // A barcode from the hardware scanner.
+    void onScanned(QString barcode);
+    // How the scanner's keys are collected with the dialogs open now.
+    BarcodeScannerListener::Collection scanCollection() const;
     void openManualEntry(KeypadMode mode);
     void openCamera();
 

@@ -1,4 +1,6 @@
+#include "DebugLineCapture.h"
 #include "ScannerViewFixture.h"
+#include "app/features/database_viewer/view/DatabaseViewerView.h"
 #include "app/features/scanner/view/CrossFadeStack.h"
 #include "app/features/scanner/view/ScannerBottomBar.h"
 #include "app/features/scanner/view/ScannerHeader.h"
@@ -6,13 +8,20 @@
 #include "app/features/scanner/view/widgets/NotFoundCardWidget.h"
 #include "app/features/scanner/view/widgets/OnScreenKeypad.h"
 #include "app/features/scanner/view/widgets/ProductCardWidget.h"
+#include "app/features/settings/view/SettingsDialog.h"
+#include "app/features/settings/view/TestModePinDialog.h"
 #include "app/widgets/dialogs/KioskInputDialog.h"
 #include "app/widgets/keypad/CustomKeypadTextField.h"
 #include "app/widgets/overlay/OverlayHost.h"
 #include "app/widgets/snackbar/TopSnackbarBar.h"
+#include "core/features/auth/AuthCubit.h"
+#include "core/services/AuthService.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
 #include <QSignalSpy>
 
 namespace tavrin::test {
@@ -25,9 +34,14 @@ constexpr auto kFadeDone = CrossFadeStack::kDuration + CrossFadeStack::kFrame;
 class ScannerViewTest : public ScannerViewFixture {
 protected:
     void click(const QString& name) {
-        auto* button = view->findChild<QAbstractButton*>(name);
+        // Dialogs are children of the window, the screen here.
+        auto* button = view->window()->findChild<QAbstractButton*>(name);
         ASSERT_NE(button, nullptr) << name.toStdString();
         QTest::mouseClick(button, Qt::LeftButton);
+    }
+    void activate() {
+        view->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
     }
     QList<KioskInputDialog*> entryDialogs() {
         QList<KioskInputDialog*> out;
@@ -67,18 +81,17 @@ TEST_F(ScannerViewTest, NineHundredWideHasTheBottomBarAndOneMoreTheDockedKeypad)
     EXPECT_EQ(searches(), QStringList{"222"});
 }
 
-TEST_F(ScannerViewTest, EntryDialogsSearchTheirValueAndAScanUnderThemIsSearchedOnce) {
+TEST_F(ScannerViewTest, EntryDialogsSearchTheirValue) {
     open({900, 800});
     click("bottomNumericButton");
     ASSERT_EQ(entryDialogs().size(), 1);
     EXPECT_EQ(entryDialogs()[0]->mode(), KeypadMode::numeric);
 
-    // The scanner types into the dialog's field as well; its Enter is the scan's alone.
-    scan("111");
+    entryDialogs()[0]->append("111");
+    entryDialogs()[0]->submit();
     waitFor(ScannerStatus::found);
     EXPECT_EQ(searches(), QStringList{"111"});
-    EXPECT_EQ(entryDialogs().size(), 1) << "the dialog stays open";
-    entryDialogs()[0]->close();
+    EXPECT_TRUE(entryDialogs().isEmpty());
 
     click("bottomLetterButton");
     ASSERT_EQ(entryDialogs().size(), 1);
@@ -89,6 +102,123 @@ TEST_F(ScannerViewTest, EntryDialogsSearchTheirValueAndAScanUnderThemIsSearchedO
     waitFor(ScannerStatus::found, before);
     EXPECT_EQ(searches(), (QStringList{"111", "222"}));
     EXPECT_TRUE(entryDialogs().isEmpty());
+}
+
+TEST_F(ScannerViewTest, AScanClosesTheShoppersDialogAndShowsItsResult) {
+    open({900, 800});
+    activate();
+    click("bottomNumericButton");
+    ASSERT_EQ(entryDialogs().size(), 1);
+    const QPointer<QLineEdit> field = entryDialogs()[0]->textField()->editor();
+    ASSERT_TRUE(field->hasFocus());
+    scan("111"); // the scanner's pace: no time passes between its keys
+    EXPECT_TRUE(entryDialogs().isEmpty()) << "the result is not hidden behind the dialog";
+    EXPECT_TRUE(field.isNull() || field->text().isEmpty()) << "the field keeps no scanned digits";
+    waitFor(ScannerStatus::found);
+    EXPECT_EQ(searches(), QStringList{"111"});
+
+    click("bottomCameraButton");
+    ASSERT_EQ(OverlayHost::of(view.get())->dialogs().size(), 1);
+    const size_t before = seen.size();
+    scan("222");
+    EXPECT_TRUE(OverlayHost::of(view.get())->dialogs().isEmpty());
+    waitFor(ScannerStatus::found, before);
+    EXPECT_EQ(searches(), (QStringList{"111", "222"}));
+
+    // A person typing on a keyboard is slower than a scanner: the field keeps the typing (with its
+    // corrections) and Enter submits what it shows.
+    click("bottomNumericButton");
+    ASSERT_EQ(entryDialogs().size(), 1);
+    for (const Qt::Key key : {Qt::Key_2, Qt::Key_3, Qt::Key_Backspace, Qt::Key_2, Qt::Key_2}) {
+        QTest::keyClick(view->windowHandle(), key);
+        clock->advance(150ms);
+    }
+    EXPECT_EQ(entryDialogs()[0]->text(), "222");
+    const size_t typed = seen.size();
+    QTest::keyClick(view->windowHandle(), Qt::Key_Return);
+    EXPECT_TRUE(entryDialogs().isEmpty());
+    waitFor(ScannerStatus::searching, typed);
+    EXPECT_EQ(searches(), (QStringList{"111", "222", "222"}));
+}
+
+TEST_F(ScannerViewTest, KeysForAnOperatorsDialogAreNeverCollected) {
+    AuthService authService(*base, *cache, [] { return DeviceInfo{"dev-1", "Kasa 1"}; });
+    AuthCubit auth(authService, *cache, *db, *sync);
+    const QString code = "241508362";
+    const struct {
+        const char* name;
+        std::function<void()> openDialog;
+    } cases[] = {
+        {"access code",
+         [&] {
+             TestModePinDialog::open(view.get(), code);
+         }},
+        {"settings",
+         [&] {
+             SettingsDialog::open(view.get(), *cubit, {*cache, auth, *db, code});
+         }},
+        {"table viewer",
+         [&] {
+             DatabaseViewerView::show(view.get(), *db);
+         }},
+    };
+    open({900, 800});
+    activate();
+    const DebugLineCapture console;
+    for (const auto& c : cases) {
+        c.openDialog();
+        ASSERT_EQ(OverlayHost::of(view.get())->dialogs().size(), 1) << c.name;
+        scan(code);
+        clock->advance(5s);
+        QTest::qWait(20);
+        EXPECT_TRUE(searches().isEmpty()) << c.name;
+        EXPECT_TRUE(notices().isEmpty()) << c.name;
+        for (const QString& line : console.lines()) {
+            EXPECT_FALSE(line.contains(code)) << c.name << ": " << line.toStdString();
+        }
+        for (OverlayDialog* dialog : OverlayHost::of(view.get())->dialogs()) {
+            dialog->close();
+        }
+    }
+    // The code went to the access-code field, not to the scanner.
+    auto* pin = TestModePinDialog::open(view.get(), code);
+    QTest::keyClick(view->windowHandle(), Qt::Key_2);
+    QTest::keyClick(view->windowHandle(), Qt::Key_4);
+    EXPECT_EQ(pin->text(), "24");
+    EXPECT_TRUE(searches().isEmpty());
+}
+
+TEST_F(ScannerViewTest, TouchedButtonsKeepNoFocusSoTheScannersSpaceOpensNothing) {
+    open({900, 800});
+    activate();
+    const auto spaceOpensNothing = [this](const char* after) {
+        QTest::keyClick(view->windowHandle(), Qt::Key_Space);
+        EXPECT_TRUE(OverlayHost::of(view.get())->dialogs().isEmpty()) << after;
+        QWidget* focus = QApplication::focusWidget();
+        EXPECT_EQ(qobject_cast<QAbstractButton*>(focus), nullptr)
+            << after << ": " << (focus != nullptr ? focus->objectName().toStdString() : "");
+    };
+    scan("111");
+    waitFor(ScannerStatus::found);
+    clock->advance(kFadeDone);
+    click("newScanButton");
+    clock->advance(kFadeDone);
+    spaceOpensNothing("Yeni Okutma");
+
+    scan("999");
+    waitFor(ScannerStatus::notFound);
+    clock->advance(kFadeDone);
+    click("retryButton");
+    clock->advance(kFadeDone);
+    spaceOpensNothing("Tekrar Dene");
+
+    click("cameraButton");
+    ASSERT_EQ(OverlayHost::of(view.get())->dialogs().size(), 1);
+    click("cameraScannerClose");
+    spaceOpensNothing("closing the camera dialog");
+    click("bottomCameraButton");
+    click("cameraScannerClose");
+    spaceOpensNothing("closing the bottom bar's camera dialog");
 }
 
 TEST_F(ScannerViewTest, CountdownTicksChangeTheCardInPlaceAndANewScanFades) {

@@ -96,7 +96,9 @@ TEST_F(SettingsDialogTest, ChangesAreStoredAtOnceAndRuleTheNextScanWhileTheDialo
     EXPECT_EQ(checkedChips(), QList<int>{8}) << "nothing stored: the recommended time-out";
     EXPECT_TRUE(find<ToggleSwitch>("soundRowSwitch")->isOn());
 
-    scan("111");
+    // The hardware scanner is ignored under an operator's dialog; a search started meanwhile (the docked
+    // keypad's on a wide screen, one running when the dialog opened) still follows the settings.
+    awaitTask(cubit->searchBarcode("111"));
     waitFor(ScannerStatus::found);
     EXPECT_EQ(sounds.played, QStringList{"click"});
 
@@ -109,7 +111,7 @@ TEST_F(SettingsDialogTest, ChangesAreStoredAtOnceAndRuleTheNextScanWhileTheDialo
     EXPECT_EQ(cache->getSettings().apiMode(), AppSettingsModel::defaultApiMode()) << "carried over";
 
     const size_t before = seen.size();
-    scan("222");
+    awaitTask(cubit->searchBarcode("222"));
     waitFor(ScannerStatus::found, before);
     EXPECT_EQ(sounds.played, QStringList{"click"}) << "the beep is off from this scan on";
     clock->advance(120s);

@@ -21,6 +21,7 @@ public:
 
     QSize panelSize(QSize window) const override;
     QMargins insets() const override { return {16, 16, 16, 16}; }
+    HardwareScan hardwareScan() const override { return HardwareScan::closesDialog; }
 
     static constexpr int kMaxWidth = 480;
     static constexpr int kMaxHeight = 540;

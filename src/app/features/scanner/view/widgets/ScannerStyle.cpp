@@ -68,6 +68,8 @@ QPushButton* ScannerStyle::button(const QString& objectName, const QString& text
     button->setIcon(glyphIcon(icon, kIconSize, iconColor));
     button->setIconSize(QSize(kIconSize, kIconSize));
     button->setCursor(Qt::PointingHandCursor);
+    // A button that kept the focus would take the scanner's Space and Enter (a second camera dialog...).
+    button->setFocusPolicy(Qt::NoFocus);
     button->setStyleSheet(styleSheet);
     QObject::connect(button, &QPushButton::clicked, button, [onClick = std::move(onClick)] {
         if (onClick) {
