@@ -284,7 +284,9 @@ TEST_F(AuthCubitTest, SigningInForAnotherStoreWipesTheCatalogueFirstAndForTheSam
     const auto signInTo = [this](qint64 company, qint64 branch) {
         awaitTask(cubit->login("demo", "demo1234"), 60000);
         ASSERT_EQ(cubit->state().status(), AuthStatus::selectBranch);
-        for (const FirmalarModel& firm : cubit->state().firms()) {
+        // A copy: every selection publishes a new snapshot, and the old one's list goes with it.
+        const std::vector<FirmalarModel> firms = cubit->state().firms();
+        for (const FirmalarModel& firm : firms) {
             if (firm.id() == company) {
                 cubit->selectFirma(firm);
                 for (const SubeModel& sube : firm.sube().value_or(std::vector<SubeModel>{})) {

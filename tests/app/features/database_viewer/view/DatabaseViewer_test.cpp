@@ -327,19 +327,23 @@ TEST_F(DatabaseViewerTest, ScreenshotWithTheKeyboard) {
     ASSERT_TRUE(renderWidgetToPng(*window, screenshotDir() + "/database_viewer_keyboard.png"));
 }
 
-// The page opened over the kiosk screen: the hardware scanner still reaches the kiosk's lookup.
+// The page opened over the kiosk screen is an operator's page: what the hardware scanner types goes into its
+// focused search field, and the kiosk looks nothing up meanwhile.
 class DatabaseViewerOverKioskTest : public ScannerViewFixture {};
 
-TEST_F(DatabaseViewerOverKioskTest, AScanTypedWhileThePageIsShownIsLookedUp) {
+TEST_F(DatabaseViewerOverKioskTest, AScanTypedWhileThePageIsShownOnlyTypesIntoItsSearch) {
     ScannerView& kiosk = open();
     QPointer<DatabaseViewerView> page = DatabaseViewerView::show(&kiosk, *db);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !page->isLoading(); }));
     const size_t from = seen.size();
+    const size_t searchesBefore = searches().size();
     scan("222");
-    waitFor(ScannerStatus::found, from);
-    EXPECT_EQ(searches().back(), "222");
+    QTest::qWait(50);
+    EXPECT_EQ(searches().size(), searchesBefore);
+    EXPECT_EQ(seen.size(), from);
+    ASSERT_FALSE(page.isNull());
     EXPECT_TRUE(page->isOpen());
-    EXPECT_EQ(page->searchField()->text(), "222"); // the same keys typed into the focused search field
+    EXPECT_EQ(page->searchField()->text(), "222");
 }
 
 } // namespace
