@@ -292,7 +292,8 @@ void LoginView::submitFromKeyboard() {
 }
 
 void LoginView::passwordEdited() {
-    if (m_passwordRemembered) {
+    // What is left of a remembered password is part of it: the eye shows nothing until the field was emptied.
+    if (m_passwordRemembered && m_password->editor()->text().isEmpty()) {
         m_passwordRemembered = false;
         refresh();
     }

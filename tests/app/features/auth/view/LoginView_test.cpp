@@ -116,7 +116,7 @@ protected:
     LoginView* view = nullptr;
 };
 
-TEST_F(LoginViewTest, RememberedCredentialsFillTheFormAndThePasswordStaysHiddenUntilEdited) {
+TEST_F(LoginViewTest, RememberedCredentialsFillTheFormAndThePasswordStaysHiddenUntilCleared) {
     ASSERT_TRUE(awaitTask(cache->saveCredentials("demo", "demo1234")));
     open();
     save(*window, "login-card.png");
@@ -135,9 +135,21 @@ TEST_F(LoginViewTest, RememberedCredentialsFillTheFormAndThePasswordStaysHiddenU
     view->editor(Field::password)->end(false);
     touchKey("letterKeyboardBackspace");
     EXPECT_EQ(view->editor(Field::password)->text(), "demo123");
-    EXPECT_TRUE(view->isPasswordObscured());
     touch(eye);
-    EXPECT_FALSE(view->isPasswordObscured()) << "an edited password may be shown";
+    EXPECT_TRUE(view->isPasswordObscured()) << "part of a remembered password is never shown";
+    touchLetter("x");
+    QTest::keyClick(view->editor(Field::password), Qt::Key_Y);
+    EXPECT_EQ(view->editor(Field::password)->text(), "demo123xy");
+    touch(eye);
+    EXPECT_TRUE(view->isPasswordObscured()) << "a remembered password with more typed is never shown";
+
+    while (!view->editor(Field::password)->text().isEmpty()) {
+        touchKey("letterKeyboardBackspace");
+    }
+    touchLetter("a");
+    touch(eye);
+    EXPECT_FALSE(view->isPasswordObscured()) << "a password typed into the emptied field may be shown";
+    EXPECT_EQ(view->editor(Field::password)->text(), "a");
     touch(eye);
     EXPECT_TRUE(view->isPasswordObscured());
 }
