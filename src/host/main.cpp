@@ -1,6 +1,7 @@
 // The kiosk executable: owns the window and the event loop, and starts the UI program from data/ beside it.
 // Environment hooks for scripts and tests are described in WindowAutomation.h.
 
+#include "core/utils/BuildVersion.h"
 #include "host/EngineProject.h"
 #include "host/HostWindow.h"
 #include "host/WindowAutomation.h"
@@ -46,6 +47,11 @@ int main(int argc, char** argv) {
     tavrin::host::attachConsole();
     const tavrin::host::ComApartment com;
     const QStringList entryArguments = collectEntryArguments(argc, argv);
+    // Answered before any window or display is needed, so an installer can ask a headless machine.
+    if (entryArguments.contains(QStringLiteral("--version"))) {
+        std::printf("tavrin %s\n", tavrin::buildVersion());
+        return 0;
+    }
 
     g_defaultMessageHandler = qInstallMessageHandler(exitOnFatalStartupMessage);
     QApplication app(argc, argv);

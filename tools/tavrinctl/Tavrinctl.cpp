@@ -6,6 +6,7 @@
 #include "core/database/DatabaseManager.h"
 #include "core/features/auth/AuthCubit.h"
 #include "core/services/SyncService.h"
+#include "core/utils/BuildVersion.h"
 
 #include <QCommandLineParser>
 #include <QTextStream>
@@ -75,6 +76,8 @@ QString Tavrinctl::usage() {
         "  reset [--local]                                          wipe the terminal (with --local: without "
         "the "
         "server)\n"
+        "  --version                                                the version and the commit it was built "
+        "from\n"
         "Each command takes --help. The back office comes from TAVRIN_API_URL or the deployment config "
         "file.");
 }
@@ -104,6 +107,10 @@ QCoro::Task<int> Tavrinctl::run() {
         m_arguments.front() == QLatin1String("-h")) {
         printLine(usage());
         co_return m_arguments.isEmpty() ? 2 : 0;
+    }
+    if (m_arguments.front() == QLatin1String("--version")) {
+        printLine(QStringLiteral("tavrinctl %1").arg(QString::fromUtf8(buildVersion())));
+        co_return 0;
     }
     const QString command = m_arguments.takeFirst();
     auto loading = loadPreferences();
