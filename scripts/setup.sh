@@ -4,7 +4,7 @@
 set -euo pipefail
 
 PACKAGES=(
-  cmake g++ ninja-build pkg-config
+  cmake g++ ninja-build pkg-config dpkg-dev
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins qt6-httpserver-dev libqt6opengl6-dev
   qcoro-qt6-dev nlohmann-json3-dev libsqlite3-dev sqlite3 libsodium-dev
   libcanberra-dev sound-theme-freedesktop
