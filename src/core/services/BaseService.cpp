@@ -1,13 +1,13 @@
 #include "core/services/BaseService.h"
 
 #include "core/cache/CacheManager.h"
+#include "core/services/NetworkFailureText.h"
 #include "core/services/ReplyBody.h"
 #include "core/services/ReplyMessage.h"
 #include "core/services/TransportSecurity.h"
 #include "core/state/OnPoolThread.h"
 
 #include <QCoroNetworkReply>
-#include <QMetaEnum>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -22,19 +22,6 @@ struct ReplyDeleter {
     void operator()(QNetworkReply* reply) const { reply->deleteLater(); }
 };
 using ReplyPtr = std::unique_ptr<QNetworkReply, ReplyDeleter>;
-
-// Which of the two time-outs ended the call, if any.
-enum class Timeout { none, connect, receive };
-
-QString timeoutText(Timeout timeout) {
-    return timeout == Timeout::connect ? QStringLiteral("Bağlantı zaman aşımı: sunucuya bağlanılamadı.")
-                                       : QStringLiteral("Yanıt zaman aşımı: sunucu zamanında yanıt vermedi.");
-}
-
-QString errorKindName(QNetworkReply::NetworkError error) {
-    const char* key = QMetaEnum::fromType<QNetworkReply::NetworkError>().valueToKey(error);
-    return key != nullptr ? QString::fromLatin1(key) : QStringLiteral("UnknownNetworkError");
-}
 
 // Failures that stand for a complete reply with a status outside 200..299, as opposed to a transfer that
 // broke (connection, TLS, protocol, cancellation): only the former are described by the reason phrase.
@@ -146,10 +133,16 @@ QCoro::Task<RawResponse> BaseService::post(QString path, nlohmann::ordered_json 
     QTimer receiveTimer;
     connectTimer.setSingleShot(true);
     receiveTimer.setSingleShot(true);
-    QObject::connect(&connectTimer, &QTimer::timeout, raw,
-                     [&endWith] { endWith(timeoutText(Timeout::connect)); });
-    QObject::connect(&receiveTimer, &QTimer::timeout, raw,
-                     [&endWith] { endWith(timeoutText(Timeout::receive)); });
+    QObject::connect(&connectTimer, &QTimer::timeout, raw, [&endWith, &url] {
+        endWith(NetworkFailureText::timeout(NetworkFailureText::Timeout::connect, url));
+    });
+    QObject::connect(&receiveTimer, &QTimer::timeout, raw, [&endWith, &url] {
+        endWith(NetworkFailureText::timeout(NetworkFailureText::Timeout::receive, url));
+    });
+    // What the certificate check found, for the operator's text when the handshake is refused.
+    QList<QSslError> sslErrors;
+    QObject::connect(raw, &QNetworkReply::sslErrors, raw,
+                     [&sslErrors](const QList<QSslError>& errors) { sslErrors = errors; });
     QObject::connect(raw, &QNetworkReply::requestSent, &connectTimer, [&] {
         connectTimer.stop();
         receiveTimer.start(m_receiveTimeout);
@@ -216,11 +209,14 @@ QCoro::Task<RawResponse> BaseService::post(QString path, nlohmann::ordered_json 
     }
 
     // Error text: for a complete reply the reason phrase (an empty one counts); for a transfer that broke,
-    // the failure's message, else the kind of failure.
-    QString message = reply->errorString();
-    if (message.isEmpty() || reply->error() == QNetworkReply::NoError) {
-        message = reply->error() == QNetworkReply::NoError ? QString::fromUtf8(reason.toByteArray())
-                                                           : errorKindName(reply->error());
+    // the operator's text for the failure, with the address and what to check.
+    QString message;
+    if (reply->error() == QNetworkReply::NoError) {
+        message = QString::fromUtf8(reason.toByteArray());
+    } else if (complete) {
+        message = reply->errorString();
+    } else {
+        message = NetworkFailureText::describe(reply->error(), url, sslErrors);
     }
     QString errorText = message;
     if (status && complete && reason.isValid()) {

@@ -33,16 +33,29 @@ std::optional<QString> TransportSecurity::refusalReason(const QUrl& url) {
     return QStringLiteral("Desteklenmeyen bağlantı türü: %1").arg(url.scheme());
 }
 
+namespace {
+
+QList<QSslCertificate> certificatesOf(const QString& path, const QString& origin) {
+    const QList<QSslCertificate> certificates = QSslCertificate::fromPath(path, QSsl::Pem);
+    if (certificates.isEmpty()) {
+        throw std::runtime_error(
+            QStringLiteral("Sertifika dosyası okunamadı: %1 (%2)").arg(path, origin).toStdString());
+    }
+    return certificates;
+}
+
+} // namespace
+
 QSslConfiguration TransportSecurity::sslConfiguration(const QString& caFile) {
     QSslConfiguration config = QSslConfiguration::defaultConfiguration();
     config.setPeerVerifyMode(QSslSocket::VerifyPeer);
     if (!caFile.isEmpty()) {
-        const QList<QSslCertificate> extra = QSslCertificate::fromPath(caFile, QSsl::Pem);
-        if (extra.isEmpty()) {
-            throw std::runtime_error(
-                QStringLiteral("Sertifika dosyası okunamadı: %1").arg(caFile).toStdString());
-        }
-        config.addCaCertificates(extra);
+        config.addCaCertificates(certificatesOf(caFile, QStringLiteral("ca_file")));
+    }
+    // The standard variable other programs on the machine follow too; Qt reads only the system folders.
+    const QString standardFile = qEnvironmentVariable("SSL_CERT_FILE");
+    if (!standardFile.isEmpty()) {
+        config.addCaCertificates(certificatesOf(standardFile, QStringLiteral("SSL_CERT_FILE")));
     }
     return config;
 }

@@ -15,8 +15,9 @@ public:
     static std::optional<QString> refusalReason(const QUrl& url);
     static bool isLoopbackHost(const QString& host);
 
-    // The system's trusted CAs plus those of caFile (PEM), with peer verification always on. Throws
-    // std::runtime_error with a Turkish text when caFile is set but holds no readable certificate.
+    // The system's trusted CAs plus those of caFile and of the file named by SSL_CERT_FILE (PEM), with peer
+    // verification always on. Throws std::runtime_error with a Turkish text when either is set but holds no
+    // readable certificate.
     static QSslConfiguration sslConfiguration(const QString& caFile);
 };
 

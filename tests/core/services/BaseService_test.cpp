@@ -2,6 +2,7 @@
 #include "BackofficeFixture.h"
 #include "BackofficeServer.h"
 #include "BackofficeState.h"
+#include "ClosedLoopbackPort.h"
 #include "RawHttpPeer.h"
 #include "core/cache/CacheManager.h"
 #include "core/services/BaseService.h"
@@ -156,8 +157,25 @@ TEST_F(BaseServiceTest, ConnectTimeoutEndsACallToAnAddressThatNeverAnswers) {
     const std::string log = ::testing::internal::GetCapturedStderr();
     EXPECT_FALSE(r.statusCode);
     EXPECT_FALSE(r.data);
-    EXPECT_EQ(r.error, QStringLiteral("Bağlantı zaman aşımı: sunucuya bağlanılamadı."));
+    ASSERT_TRUE(r.error);
+    EXPECT_TRUE(r.error->startsWith(
+        QStringLiteral("Bağlantı zaman aşımı: sunucuya bağlanılamadı (%1).").arg(listener.baseUrl())))
+        << r.error->toStdString();
     EXPECT_NE(log.find("[BaseService] HTTP Error: Bağlantı zaman aşımı"), std::string::npos) << log;
+}
+
+TEST_F(BaseServiceTest, ARefusedConnectionNamesTheAddressAndWhatToCheck) {
+    const QString address = test::closedLoopbackAddress();
+    BaseService service = serviceAt(address);
+    ::testing::internal::CaptureStderr();
+    const RawResponse r = test::awaitTask(service.post("op-Users/login", ordered_json::object(), false));
+    const std::string log = ::testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(r.error);
+    EXPECT_EQ(*r.error,
+              QStringLiteral("Sunucuya bağlanılamadı (%1): bağlantı reddedildi. Sunucunun çalıştığını, "
+                             "adresi ve bağlantı noktasını (api_url ayarı) denetleyin.")
+                  .arg(address));
+    EXPECT_EQ(log.find("Connection refused"), std::string::npos) << log;
 }
 
 TEST_F(BaseServiceTest, TokenGoesIntoHeaderAndBodyOnlyWhenStoredAndNotEmpty) {
@@ -267,8 +285,24 @@ TEST(BaseServiceTls, VerifiesTheBackOfficeAgainstTheConfiguredCa) {
     const RawResponse refused = test::awaitTask(untrusting.post("op-Users/login", credentials, false));
     ::testing::internal::GetCapturedStderr();
     EXPECT_FALSE(refused.statusCode);
-    EXPECT_TRUE(refused.error);
+    ASSERT_TRUE(refused.error);
+    // The operator learns which server, why, and which setting takes the authority.
+    EXPECT_TRUE(
+        refused.error->startsWith(QStringLiteral("Sunucunun sertifikasına güvenilmiyor (%1): "
+                                                 "sertifikayı veren yetkili tanınmıyor.")
+                                      .arg(QStringLiteral("https://127.0.0.1:%1").arg(QUrl(url).port()))))
+        << refused.error->toStdString();
+    EXPECT_TRUE(refused.error->contains(QStringLiteral("ca_file"))) << refused.error->toStdString();
     EXPECT_EQ(server.state().requestLog.size(), callsAfterTrusted) << "nothing reached the server";
+
+    // The standard variable names the authority as well as the setting does.
+    qputenv("SSL_CERT_FILE", pki.filePath("ca.pem").toUtf8());
+    BaseService standard(DeploymentConfig{url, url, QStringLiteral("0"), QString()}, cache);
+    const RawResponse viaStandardVariable =
+        test::awaitTask(standard.post("op-Users/login", credentials, false));
+    qunsetenv("SSL_CERT_FILE");
+    EXPECT_TRUE(viaStandardVariable.isSuccess())
+        << (viaStandardVariable.error ? viaStandardVariable.error->toStdString() : "");
 }
 
 } // namespace

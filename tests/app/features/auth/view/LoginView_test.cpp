@@ -1,5 +1,6 @@
 #include "AwaitTask.h"
 #include "BackofficeFixture.h"
+#include "ClosedLoopbackPort.h"
 #include "ManualScheduler.h"
 #include "WidgetPng.h"
 #include "app/features/auth/view/BranchSelectionDialog.h"
@@ -37,7 +38,17 @@ protected:
         BackofficeFixture::SetUp();
         FontLoader::loadEmbeddedFonts();
         db = std::make_unique<DatabaseManager>(home.filePath(QStringLiteral("tavrin.db")));
-        base = std::make_unique<BaseService>(serverConfig(), *cache);
+        connectTo(serverConfig());
+    }
+    // The services and the sign-in holder for a deployment, replacing those there were.
+    void connectTo(const DeploymentConfig& config) {
+        if (cubit) {
+            cubit->close();
+        }
+        cubit.reset();
+        sync.reset();
+        auth.reset();
+        base = std::make_unique<BaseService>(config, *cache);
         auth = std::make_unique<AuthService>(*base, *cache, [] { return DeviceInfo{"dev-1", "Kasa 1"}; });
         sync = std::make_unique<SyncService>(*base, *cache, *db, scheduler);
         cubit = std::make_unique<AuthCubit>(*auth, *cache, *db, *sync);
@@ -231,6 +242,20 @@ TEST_F(LoginViewTest, ARefusedSignInShowsTheMessageInRedAndTheFormAgain) {
     EXPECT_EQ(banners()[0]->message(), *cubit->state().errorMessage());
     EXPECT_TRUE(button("loginButton")->isEnabled());
     EXPECT_FALSE(view->findChild<QWidget*>("loginProgress")->isVisible());
+}
+
+// Nothing listens at the configured address: the operator reads which address and what to check.
+TEST_F(LoginViewTest, AnUnreachableBackOfficeIsNamedInTheRedBanner) {
+    const QString address = closedLoopbackAddress();
+    connectTo(configFor(address));
+    open();
+    signIn(QStringLiteral("demo"), QStringLiteral("demo1234"));
+    ASSERT_TRUE(waitForStatus(AuthStatus::error));
+    ASSERT_EQ(banners().size(), 1);
+    EXPECT_EQ(banners()[0]->color(), QColor(0xFFD32F2F));
+    EXPECT_TRUE(banners()[0]->message().contains(QStringLiteral("(%1): bağlantı reddedildi").arg(address)))
+        << banners()[0]->message().toStdString();
+    save(*window, QStringLiteral("login_network_error.png"));
 }
 
 TEST_F(LoginViewTest, TheChoiceOpensOncePerArrivalAndFollowsTheChosenCompany) {
