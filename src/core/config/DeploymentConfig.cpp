@@ -1,7 +1,12 @@
 #include "core/config/DeploymentConfig.h"
 
-#include <QSettings>
+#include "core/config/DeploymentConfigFile.h"
+#include "core/services/TransportSecurity.h"
+
+#include <QDebug>
+#include <QRegularExpression>
 #include <QStandardPaths>
+#include <QUrl>
 #include <optional>
 
 namespace tavrin {
@@ -10,7 +15,121 @@ namespace {
 
 std::optional<DeploymentConfig> g_current;
 
-QString configFilePath() {
+// One key's value from the environment, else the file, else the default, with where it came from.
+class Sources {
+public:
+    explicit Sources(DeploymentConfigFile file)
+        : m_file(std::move(file)) {}
+
+    QString take(const QString& key, const QString& fallback, DeploymentConfig& config) {
+        const QString variable = QStringLiteral("TAVRIN_") + key.toUpper();
+        QString value = qEnvironmentVariable(variable.toLatin1().constData()).trimmed();
+        m_where = variable;
+        QString origin = QStringLiteral("environment ") + variable;
+        if (value.isEmpty()) {
+            const auto inFile = m_file.values.find(key);
+            if (inFile != m_file.values.end() && !inFile->second.text.isEmpty()) {
+                value = inFile->second.text;
+                m_where = QStringLiteral("%1:%2").arg(m_file.path).arg(inFile->second.line);
+                origin = QStringLiteral("file ") + m_where;
+            } else {
+                value = fallback;
+                m_where = origin = QStringLiteral("default");
+            }
+        }
+        config.sources.push_back(DeploymentConfig::Source{key, value, origin});
+        return value;
+    }
+    // Where the value last taken came from, for a warning about it: "<file>:<line>" or the variable.
+    const QString& where() const { return m_where; }
+    const DeploymentConfigFile& file() const { return m_file; }
+
+private:
+    DeploymentConfigFile m_file;
+    QString m_where;
+};
+
+// Accepts the address as printed on a back office's page: with or without the API path and trailing slashes.
+QString baseAddress(QString url, const QString& knownPath) {
+    const QString path = QString(knownPath).remove(QRegularExpression(QStringLiteral("/+$")));
+    while (url.endsWith(QLatin1Char('/'))) {
+        url.chop(1);
+    }
+    if (url.endsWith(path, Qt::CaseInsensitive)) {
+        url.chop(path.size());
+    }
+    while (url.endsWith(QLatin1Char('/'))) {
+        url.chop(1);
+    }
+    return url;
+}
+
+std::optional<bool> switchValue(const QString& text) {
+    const QString value = text.toLower();
+    if (value == QLatin1String("1") || value == QLatin1String("true") || value == QLatin1String("yes") ||
+        value == QLatin1String("on")) {
+        return true;
+    }
+    if (value == QLatin1String("0") || value == QLatin1String("false") || value == QLatin1String("no") ||
+        value == QLatin1String("off")) {
+        return false;
+    }
+    return std::nullopt;
+}
+
+void readSyncInterval(Sources& sources, DeploymentConfig& config) {
+    const QString text = sources.take(QStringLiteral("sync_interval"),
+                                      QString::number(DeploymentConfig::kDefaultSyncIntervalSeconds), config);
+    bool valid = false;
+    const int seconds = text.toInt(&valid);
+    if (!valid) {
+        config.warnings << QStringLiteral(
+                               "%1: sync_interval saniye sayısı olmalı (\"%2\"); %3 s kullanılıyor.")
+                               .arg(sources.where(), text)
+                               .arg(DeploymentConfig::kDefaultSyncIntervalSeconds);
+        config.sources.back().value = QString::number(DeploymentConfig::kDefaultSyncIntervalSeconds);
+        return;
+    }
+    if (seconds < DeploymentConfig::kMinSyncIntervalSeconds) {
+        config.warnings << QStringLiteral("%1: sync_interval en az %2 s olabilir (%3); %2 s kullanılıyor.")
+                               .arg(sources.where())
+                               .arg(DeploymentConfig::kMinSyncIntervalSeconds)
+                               .arg(seconds);
+        config.sources.back().value = QString::number(DeploymentConfig::kMinSyncIntervalSeconds);
+        config.syncInterval = std::chrono::seconds(DeploymentConfig::kMinSyncIntervalSeconds);
+        return;
+    }
+    config.syncInterval = std::chrono::seconds(seconds);
+}
+
+void readAllowPlainHttp(Sources& sources, DeploymentConfig& config) {
+    const QString text = sources.take(QStringLiteral("allow_plain_http"), QStringLiteral("false"), config);
+    const std::optional<bool> value = switchValue(text);
+    if (!value) {
+        config.warnings << QStringLiteral("%1: allow_plain_http için true ya da false yazın (\"%2\"); kapalı "
+                                          "kabul edildi.")
+                               .arg(sources.where(), text);
+        config.sources.back().value = QStringLiteral("false");
+    }
+    config.allowPlainHttp = value.value_or(false);
+}
+
+bool isPlainHttpElsewhere(const QString& address) {
+    const QUrl url(address);
+    return url.scheme().compare(QLatin1String("http"), Qt::CaseInsensitive) == 0 &&
+           !TransportSecurity::isLoopbackHost(url.host());
+}
+
+} // namespace
+
+const QStringList& DeploymentConfig::keys() {
+    static const QStringList known{QStringLiteral("api_url"),       QStringLiteral("storage_url"),
+                                   QStringLiteral("access_code"),   QStringLiteral("ca_file"),
+                                   QStringLiteral("sync_interval"), QStringLiteral("allow_plain_http")};
+    return known;
+}
+
+QString DeploymentConfig::filePath() {
     const QString explicitPath = qEnvironmentVariable("TAVRIN_CONFIG");
     if (!explicitPath.isEmpty()) {
         return explicitPath;
@@ -18,38 +137,35 @@ QString configFilePath() {
     return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + "/Tavrin/tavrin.conf";
 }
 
-QString pick(const char* env, const QSettings& file, const QString& key, const QString& fallback) {
-    const QString fromEnv = qEnvironmentVariable(env).trimmed();
-    if (!fromEnv.isEmpty()) {
-        return fromEnv;
-    }
-    const QString fromFile = file.value(key).toString().trimmed();
-    return fromFile.isEmpty() ? fallback : fromFile;
-}
-
-QString withoutTrailingSlash(QString url) {
-    while (url.endsWith('/')) {
-        url.chop(1);
-    }
-    return url;
-}
-
-} // namespace
-
 DeploymentConfig DeploymentConfig::load() {
-    const QSettings file(configFilePath(), QSettings::IniFormat);
+    Sources sources(DeploymentConfigFile::read(filePath()));
     DeploymentConfig c;
-    c.apiUrl = withoutTrailingSlash(pick("TAVRIN_API_URL", file, "api_url", kDefaultApiUrl));
+    c.warnings = sources.file().warnings;
+    c.apiUrl = baseAddress(sources.take(QStringLiteral("api_url"), kDefaultApiUrl, c), kApiPath);
+    c.sources.back().value = c.apiUrl;
     // Pictures come from the back office's own host unless a separate storage host is configured.
-    c.storageUrl = withoutTrailingSlash(pick("TAVRIN_STORAGE_URL", file, "storage_url", c.apiUrl));
-    c.accessCode = pick("TAVRIN_ACCESS_CODE", file, "access_code", kDefaultAccessCode);
-    c.caFile = pick("TAVRIN_CA_FILE", file, "ca_file", QString());
+    c.storageUrl = baseAddress(sources.take(QStringLiteral("storage_url"), c.apiUrl, c), kStoragePath);
+    c.sources.back().value = c.storageUrl;
+    c.accessCode = sources.take(QStringLiteral("access_code"), kDefaultAccessCode, c);
+    c.sources.back().value = QStringLiteral("(%1 characters, hidden)").arg(c.accessCode.size());
+    c.caFile = sources.take(QStringLiteral("ca_file"), QString(), c);
+    readSyncInterval(sources, c);
+    readAllowPlainHttp(sources, c);
     return c;
 }
 
 const DeploymentConfig& DeploymentConfig::current() {
     if (!g_current) {
         g_current = load();
+        for (const QString& warning : g_current->warnings) {
+            qWarning().noquote() << QStringLiteral("[DeploymentConfig] ") + warning;
+        }
+        if (g_current->allowPlainHttp && isPlainHttpElsewhere(g_current->apiUrl)) {
+            qWarning().noquote() << QStringLiteral("[DeploymentConfig] allow_plain_http açık: %1 adresine "
+                                                   "kullanıcı adı, şifre ve oturum anahtarı şifrelenmeden "
+                                                   "gidiyor.")
+                                        .arg(g_current->apiUrl);
+        }
     }
     return *g_current;
 }

@@ -23,7 +23,7 @@ class CacheManager;
 // failures included, comes back as an envelope; nothing is retried.
 class BaseService {
 public:
-    static constexpr const char* kApiPath = "/v2.8.1/api/";
+    static constexpr const char* kApiPath = DeploymentConfig::kApiPath;
     static constexpr std::chrono::milliseconds kConnectTimeout{30'000};
     static constexpr std::chrono::milliseconds kReceiveTimeout{120'000};
 
@@ -37,6 +37,8 @@ public:
     ~BaseService();
     BaseService(const BaseService&) = delete;
     BaseService& operator=(const BaseService&) = delete;
+
+    const DeploymentConfig& config() const { return m_config; }
 
     // path is relative to the base address, without a leading slash ("op-Users/login"). With addToken, a
     // stored non-empty token replaces the body's "token". `reader`, when given, reads the reply's body.

@@ -96,7 +96,8 @@ QCoro::Task<std::optional<QImage>> ProductImageLoader::load(QUrl url) {
     if (auto image = cached(url)) {
         co_return image;
     }
-    if (const auto refusal = TransportSecurity::refusalReason(url)) {
+    if (const auto refusal =
+            TransportSecurity::refusalReason(url, DeploymentConfig::current().allowPlainHttp)) {
         logLine(*refusal);
         co_return std::nullopt;
     }
@@ -124,7 +125,8 @@ QCoro::Task<std::optional<QImage>> ProductImageLoader::load(QUrl url) {
         raw->abort();
     };
     QObject::connect(raw, &QNetworkReply::redirected, raw, [&endWith, raw](const QUrl& target) {
-        if (const auto refusal = TransportSecurity::refusalReason(target)) {
+        if (const auto refusal =
+                TransportSecurity::refusalReason(target, DeploymentConfig::current().allowPlainHttp)) {
             endWith(*refusal);
         } else {
             emit raw->redirectAllowed();

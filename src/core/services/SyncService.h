@@ -28,7 +28,6 @@ class DatabaseManager;
 // stored session is no longer its own.
 class SyncService {
 public:
-    static constexpr std::chrono::seconds kPeriod{120};
     static constexpr qint64 kProductPageSize = 200;
     // Pages of a first download given to the database worker and not yet written, at most: a few, so the
     // worker keeps work while the pages' reading on the other core comes unevenly (about 1 MB of rows each).
@@ -57,7 +56,8 @@ public:
     QCoro::Task<SyncResult> syncAll(bool forceFullSync = false, SyncProgress onProgress = {});
     bool isSyncing() const { return m_isSyncing; }
 
-    // A run every 120 s (the first one 120 s from now); ticks during a run are skipped.
+    // A run every sync_interval (120 s by default; the first one an interval from now); ticks during a run
+    // are skipped.
     void startPeriodicSync(std::function<void(const SyncResult&)> onComplete);
     void stopPeriodicSync();
     bool isPeriodicSyncActive() const { return m_timer.has_value(); }

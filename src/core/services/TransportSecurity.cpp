@@ -14,7 +14,7 @@ bool TransportSecurity::isLoopbackHost(const QString& host) {
     return !address.isNull() && address.isLoopback();
 }
 
-std::optional<QString> TransportSecurity::refusalReason(const QUrl& url) {
+std::optional<QString> TransportSecurity::refusalReason(const QUrl& url, bool allowPlainHttp) {
     if (!url.isValid() || url.host().isEmpty()) {
         return QStringLiteral("Geçersiz sunucu adresi: %1").arg(url.toDisplayString());
     }
@@ -22,12 +22,13 @@ std::optional<QString> TransportSecurity::refusalReason(const QUrl& url) {
     if (scheme == QLatin1String("https")) {
         return std::nullopt;
     }
-    if (scheme == QLatin1String("http") && isLoopbackHost(url.host())) {
+    if (scheme == QLatin1String("http") && (allowPlainHttp || isLoopbackHost(url.host()))) {
         return std::nullopt;
     }
     if (scheme == QLatin1String("http")) {
         return QStringLiteral(
-                   "Güvenli olmayan bağlantı reddedildi: %1 adresine yalnızca https ile bağlanılabilir.")
+                   "Güvenli olmayan bağlantı reddedildi: %1 adresine yalnızca https ile bağlanılabilir "
+                   "(şifresiz bağlantı gerekiyorsa allow_plain_http ayarı).")
             .arg(url.host());
     }
     return QStringLiteral("Desteklenmeyen bağlantı türü: %1").arg(url.scheme());

@@ -414,7 +414,7 @@ TEST_F(ScannerCubitTest, PeriodicRunRefreshesTheFiguresOnly) {
     awaitTask(cubit->init());
     exec("DELETE FROM sys_items");
     seen.clear();
-    scheduler.advance(SyncService::kPeriod);
+    scheduler.advance(std::chrono::seconds(DeploymentConfig::kDefaultSyncIntervalSeconds));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !seen.empty(); }, 60000));
     EXPECT_GT(last().totalProductsInDb(), 0);
     EXPECT_TRUE(last().lastSyncTime());
@@ -425,7 +425,7 @@ TEST_F(ScannerCubitTest, PeriodicRunRefreshesTheFiguresOnly) {
 TEST_F(ScannerCubitTest, PeriodicRunEndingAfterCloseStopsAndPublishesNothing) {
     signIn();
     awaitTask(cubit->init());
-    scheduler.advance(SyncService::kPeriod);
+    scheduler.advance(std::chrono::seconds(DeploymentConfig::kDefaultSyncIntervalSeconds));
     ASSERT_TRUE(sync->isSyncing());
     cubit->close();
     EXPECT_FALSE(sync->isPeriodicSyncActive());

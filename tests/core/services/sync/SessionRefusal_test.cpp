@@ -90,7 +90,7 @@ TEST_F(SessionRefusalTest, PeriodicRunsGoOnAfterAStopWhileASessionIsStored) {
     EXPECT_FALSE(sync->isPeriodicSyncActive());
     sync->resumeRuns();
     EXPECT_TRUE(sync->isPeriodicSyncActive());
-    scheduler.advance(SyncService::kPeriod);
+    scheduler.advance(std::chrono::seconds(DeploymentConfig::kDefaultSyncIntervalSeconds));
     EXPECT_TRUE(QTest::qWaitFor([&completed] { return completed == 1; }, 60000));
 
     // One that succeeded: nothing to synchronize for until the next sign-in starts them again.

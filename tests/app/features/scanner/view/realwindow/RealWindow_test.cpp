@@ -329,7 +329,8 @@ TEST_F(RealWindowTest, ASessionTheBackOfficeRefusesShowsTheSignInScreenWithTheRe
     ASSERT_TRUE(waitForLines("[AuthGate] Ekran: kiosk", 1, 30000)) << output.toStdString();
     server.state().accounts.closeSession(sessionToken);
 
-    const auto withinOneRun = std::chrono::milliseconds(SyncService::kPeriod + std::chrono::seconds(30));
+    const auto withinOneRun = std::chrono::milliseconds(
+        std::chrono::seconds(DeploymentConfig::kDefaultSyncIntervalSeconds) + std::chrono::seconds(30));
     ASSERT_TRUE(waitForLines("[AuthGate] Ekran: giriş", 1, int(withinOneRun.count())))
         << output.toStdString();
     EXPECT_EQ(linesWith("[AuthCubit] Oturum sona erdi: Oturum sunucu tarafından reddedildi: Oturum geçersiz "
