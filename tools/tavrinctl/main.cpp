@@ -12,7 +12,7 @@ namespace {
 
 // Diagnostics of the services are for developers; the operator sees them with TAVRINCTL_VERBOSE=1.
 void quietDebug(QtMsgType type, const QMessageLogContext&, const QString& message) {
-    if (type == QtDebugMsg && qEnvironmentVariableIsEmpty("TAVRINCTL_VERBOSE")) {
+    if ((type == QtDebugMsg || type == QtInfoMsg) && qEnvironmentVariableIsEmpty("TAVRINCTL_VERBOSE")) {
         return;
     }
     std::fprintf(stderr, "%s\n", message.toUtf8().constData());

@@ -1,6 +1,7 @@
 // The UI program's entry point, resolved by name by the host.
 
 #include "app/main/AppStartup.h"
+#include "core/utils/KioskLog.h"
 #include "core/utils/ProcessHardening.h"
 #include "engine/UiEngine.h"
 
@@ -15,6 +16,7 @@ std::unique_ptr<tavrin::AppStartup> g_startup;
 extern "C" Q_DECL_EXPORT int tavrin_app_entry(const tavrin::engine::EntryArguments& /*args*/,
                                               tavrin::engine::UiEngine& engine) {
     // Command-line arguments are accepted and deliberately unused.
+    tavrin::KioskLog::install();
     tavrin::ProcessHardening::keepSecretsOutOfCoreDumps(); // before the preferences (and the session) load
     g_startup = std::make_unique<tavrin::AppStartup>(engine);
     g_startup->start();

@@ -8,11 +8,11 @@
 #include "core/state/OnPoolThread.h"
 
 #include <QCoroNetworkReply>
+#include <QDebug>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QTimer>
-#include <cstdio>
 
 namespace tavrin {
 
@@ -33,7 +33,8 @@ bool isStatusFailure(QNetworkReply::NetworkError error) {
 
 void logHttpError(const QString& message, const std::optional<QByteArray>& body) {
     const QString bodyText = body ? ReplyBody::excerpt(*body) : QStringLiteral("null");
-    std::fprintf(stderr, "[BaseService] HTTP Error: %s - %s\n", qPrintable(message), qPrintable(bodyText));
+    // A diagnostic line (console and log file); the caller gives the operator the message itself.
+    qDebug().noquote() << QStringLiteral("[BaseService] HTTP Error: %1 - %2").arg(message, bodyText);
 }
 
 QString redirectRefusal(const QUrl& target) {
@@ -91,7 +92,7 @@ QCoro::Task<RawResponse> BaseService::post(QString path, nlohmann::ordered_json 
 
     const QUrl url = m_baseUrl.resolved(QUrl(path));
     // Refused before anything is sent: a password or token must never cross a network in the clear.
-    if (const auto refusal = TransportSecurity::refusalReason(url)) {
+    if (const auto refusal = TransportSecurity::refusalReason(url, m_config.allowPlainHttp)) {
         logHttpError(*refusal, std::nullopt);
         co_return RawResponse{std::nullopt, *refusal, std::nullopt};
     }
@@ -147,16 +148,17 @@ QCoro::Task<RawResponse> BaseService::post(QString path, nlohmann::ordered_json 
         connectTimer.stop();
         receiveTimer.start(m_receiveTimeout);
     });
-    QObject::connect(raw, &QNetworkReply::redirected, raw,
-                     [&endWith, carriesSecrets, raw](const QUrl& target) {
-                         if (carriesSecrets) {
-                             endWith(redirectRefusal(target));
-                         } else if (const auto refusal = TransportSecurity::refusalReason(target)) {
-                             endWith(*refusal);
-                         } else {
-                             emit raw->redirectAllowed();
-                         }
-                     });
+    QObject::connect(
+        raw, &QNetworkReply::redirected, raw,
+        [&endWith, carriesSecrets, raw, allowPlainHttp = m_config.allowPlainHttp](const QUrl& target) {
+            if (carriesSecrets) {
+                endWith(redirectRefusal(target));
+            } else if (const auto refusal = TransportSecurity::refusalReason(target, allowPlainHttp)) {
+                endWith(*refusal);
+            } else {
+                emit raw->redirectAllowed();
+            }
+        });
     QObject::connect(raw, &QNetworkReply::downloadProgress, raw, [&endWith](qint64 received, qint64 total) {
         if (received > ReplyBody::kMaxBytes || total > ReplyBody::kMaxBytes) {
             endWith(QStringLiteral("Sunucu yanıtı çok büyük (en fazla %1 MiB).")

@@ -12,6 +12,7 @@
 
 #include <QDateTime>
 #include <QDebug>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QStorageInfo>
 #include <algorithm>
@@ -130,11 +131,15 @@ QCoro::Task<std::optional<SyncResult>> SyncService::endRefusedSession(QString to
 QCoro::Task<SyncResult> SyncService::runFlagged(SyncSession session, bool forceFullSync,
                                                 SyncProgress onProgress) {
     const ScopeExit ending([this] { endRun(); });
+    QElapsedTimer elapsed;
+    elapsed.start();
+    bool full = false;
     SyncResult result;
     try {
         auto counting = m_database.getTotalProductsCount();
         const qint64 stored = co_await counting;
-        if (forceFullSync || stored == 0 || m_cache.isFullDownloadPending()) {
+        full = forceFullSync || stored == 0 || m_cache.isFullDownloadPending();
+        if (full) {
             auto full = fullRun(session, onProgress);
             result = co_await full;
         } else {
@@ -165,6 +170,12 @@ QCoro::Task<SyncResult> SyncService::runFlagged(SyncSession session, bool forceF
     if (!result.success) {
         auto recording = recordFailure(result.message);
         co_await recording;
+    } else {
+        // The counts are in the result's text ("320 ürün başarıyla indirildi.", "12 ürün güncellendi.").
+        qInfo().noquote() << QStringLiteral("[SyncService] Senkronizasyon tamamlandı (%1, %2 ms): %3")
+                                 .arg(full ? QStringLiteral("tam indirme") : QStringLiteral("değişiklikler"))
+                                 .arg(elapsed.elapsed())
+                                 .arg(result.message);
     }
     co_return result;
 }
@@ -375,7 +386,8 @@ QCoro::Task<SyncService::ProductPage> SyncService::requestProductPage(SyncSessio
 void SyncService::startPeriodicSync(std::function<void(const SyncResult&)> onComplete) {
     stopPeriodicSync();
     m_periodicOnComplete = onComplete;
-    m_timer = m_scheduler.periodic(kPeriod, [this, onComplete] { startRunNow(onComplete); });
+    m_timer =
+        m_scheduler.periodic(m_base.config().syncInterval, [this, onComplete] { startRunNow(onComplete); });
 }
 
 void SyncService::startRunNow(std::function<void(const SyncResult&)> onComplete) {

@@ -1,5 +1,9 @@
 #include "host/platform/SystemSound.h"
 
+#include <cstdlib>
+#include <fstream>
+#include <sys/stat.h>
+
 #ifdef TAVRIN_HAVE_CANBERRA
 #include <canberra.h>
 #include <memory>
@@ -34,6 +38,9 @@ const char* eventIdFor(SystemSound sound) {
 } // namespace
 
 void playSystemSound(SystemSound sound) {
+    if (!soundUnavailableReason().empty()) {
+        return;
+    }
     if (ca_context* context = soundContext()) {
         ca_context_play(context, 0, CA_PROP_EVENT_ID, eventIdFor(sound), nullptr);
     }
@@ -41,5 +48,40 @@ void playSystemSound(SystemSound sound) {
 #else
 void playSystemSound(SystemSound) {}
 #endif
+
+namespace {
+
+bool exists(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0;
+}
+
+// A PulseAudio or PipeWire server of the session, or a sound card the kernel knows.
+std::string findSoundUnavailableReason() {
+#ifndef TAVRIN_HAVE_CANBERRA
+    return "built without the sound library";
+#else
+    const char* server = std::getenv("PULSE_SERVER");
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    if ((server != nullptr && *server != '\0') ||
+        (runtime != nullptr && exists(std::string(runtime) + "/pulse/native"))) {
+        return {};
+    }
+    std::ifstream cards("/proc/asound/cards");
+    std::string first;
+    if (cards && std::getline(cards, first) && !first.empty() &&
+        first.find("no soundcards") == std::string::npos) {
+        return {};
+    }
+    return "no sound server and no sound card";
+#endif
+}
+
+} // namespace
+
+const std::string& soundUnavailableReason() {
+    static const std::string reason = findSoundUnavailableReason();
+    return reason;
+}
 
 } // namespace tavrin::host
