@@ -1,15 +1,20 @@
 #include "Tavrinctl.h"
 
 #include "LookupJson.h"
+#include "StatusJson.h"
 #include "TerminalProgressBar.h"
 #include "core/cache/CacheManager.h"
+#include "core/config/DeploymentConfig.h"
 #include "core/database/DatabaseManager.h"
 #include "core/features/auth/AuthCubit.h"
 #include "core/services/SyncService.h"
 #include "core/utils/BuildVersion.h"
+#include "core/utils/KioskLog.h"
+#include "core/utils/RotatingLogFile.h"
 
 #include <QCommandLineParser>
 #include <QTextStream>
+#include <algorithm>
 #include <cstdio>
 #include <utility>
 
@@ -71,11 +76,14 @@ QString Tavrinctl::usage() {
         "  sync [--full]                                            one synchronization run\n"
         "  lookup BARCODE...                                        one JSON line per barcode (null: not "
         "found)\n"
-        "  status                                                   session, product count, last "
+        "  status [--json]                                          session, product count, last "
         "synchronization\n"
         "  reset [--local]                                          wipe the terminal (with --local: without "
         "the "
         "server)\n"
+        "  config                                                   every deployment setting, its value and "
+        "where it came from\n"
+        "  logs [--lines N]                                         the last lines of the kiosk's log (50)\n"
         "  --version                                                the version and the commit it was built "
         "from\n"
         "Each command takes --help. The back office comes from TAVRIN_API_URL or the deployment config "
@@ -122,7 +130,8 @@ QCoro::Task<int> Tavrinctl::run() {
     using Command = QCoro::Task<int> (Tavrinctl::*)(QStringList);
     static const std::pair<const char*, Command> commands[] = {
         {"signin", &Tavrinctl::signin}, {"sync", &Tavrinctl::sync},   {"lookup", &Tavrinctl::lookup},
-        {"status", &Tavrinctl::status}, {"reset", &Tavrinctl::reset},
+        {"status", &Tavrinctl::status}, {"reset", &Tavrinctl::reset}, {"logs", &Tavrinctl::logs},
+        {"config", &Tavrinctl::config},
     };
     for (const auto& [name, handler] : commands) {
         if (command == QLatin1String(name)) {
@@ -277,6 +286,9 @@ QCoro::Task<int> Tavrinctl::status(QStringList args) {
     QCommandLineParser parser;
     parser.setApplicationDescription(
         QStringLiteral("Shows the session and the state of the local database."));
+    parser.addOption({QStringLiteral("json"),
+                      QStringLiteral("One JSON object for monitoring: version, back office, company, branch, "
+                                     "products, last success, last failure.")});
     int exitCode = 0;
     if (!parse(parser, QStringLiteral("status"), args, &exitCode)) {
         co_return exitCode;
@@ -291,6 +303,11 @@ QCoro::Task<int> Tavrinctl::status(QStringList args) {
         co_return fail(QString::fromUtf8(error.what()));
     }
     const auto lastSync = cache.getLastSyncTime();
+    const auto failure = cache.getLastSyncFailure();
+    if (parser.isSet(QStringLiteral("json"))) {
+        printLine(StatusJson::line(cache, StatusJson::Report{products, lastSync, failure}));
+        co_return 0;
+    }
     auto idAndName = [&none](std::optional<qint64> id, std::optional<QString> name) {
         return id ? QStringLiteral("%1 %2").arg(*id).arg(name.value_or(QString())).trimmed() : none;
     };
@@ -306,10 +323,60 @@ QCoro::Task<int> Tavrinctl::status(QStringList args) {
     printLine(QStringLiteral("products: %1").arg(products));
     printLine(QStringLiteral("last synchronization: %1")
                   .arg(lastSync ? lastSync->toString(QStringLiteral("dd.MM.yyyy HH:mm")) : none));
-    if (const auto failure = cache.getLastSyncFailure()) {
+    if (failure) {
         printLine(QStringLiteral("last failed synchronization: %1 – %2")
                       .arg(failure->time.toString(QStringLiteral("dd.MM.yyyy HH:mm")), failure->message));
     }
+    co_return 0;
+}
+
+QCoro::Task<int> Tavrinctl::config(QStringList args) {
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral(
+            "Prints the value in effect of every deployment setting and where it came from (default, "
+            "file and line, environment variable), then what is wrong in the settings file (%1).")
+            .arg(DeploymentConfig::filePath()));
+    int exitCode = 0;
+    if (!parse(parser, QStringLiteral("config"), args, &exitCode)) {
+        co_return exitCode;
+    }
+    const DeploymentConfig settings = DeploymentConfig::load();
+    qsizetype width = 0;
+    for (const DeploymentConfig::Source& entry : settings.sources) {
+        width = std::max(width, entry.key.size() + 3 + entry.value.size());
+    }
+    for (const DeploymentConfig::Source& entry : settings.sources) {
+        printLine(QStringLiteral("%1 = %2").arg(entry.key, entry.value).leftJustified(width + 2) +
+                  QLatin1Char('(') + entry.origin + QLatin1Char(')'));
+    }
+    for (const QString& warning : settings.warnings) {
+        printLine(QStringLiteral("warning: ") + warning);
+    }
+    co_return 0;
+}
+
+QCoro::Task<int> Tavrinctl::logs(QStringList args) {
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("Prints the last lines of the kiosk's log (%1).").arg(KioskLog::defaultDirectory()));
+    parser.addOption({QStringLiteral("lines"), QStringLiteral("How many lines (default 50)."),
+                      QStringLiteral("N"), QStringLiteral("50")});
+    int exitCode = 0;
+    if (!parse(parser, QStringLiteral("logs"), args, &exitCode)) {
+        co_return exitCode;
+    }
+    bool valid = false;
+    const int count = parser.value(QStringLiteral("lines")).toInt(&valid);
+    if (!valid || count < 1) {
+        co_return fail(QStringLiteral("--lines takes a number of at least 1"));
+    }
+    const QStringList lines = RotatingLogFile::tail(KioskLog::defaultDirectory(), count);
+    if (lines.isEmpty()) {
+        co_return fail(QStringLiteral("no log in %1 (the kiosk has not run as this user)")
+                           .arg(KioskLog::defaultDirectory()));
+    }
+    printLine(lines.join(QLatin1Char('\n')));
     co_return 0;
 }
 

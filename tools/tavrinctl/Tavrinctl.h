@@ -11,8 +11,9 @@ namespace tavrin {
 
 class AuthCubit;
 
-// The operator command line: signin, sync, lookup, status and reset, each on the kiosk's own services,
-// settings and files. Every command yields the process exit code; failures print one line on stderr.
+// The operator command line: signin, sync, lookup, status, reset, config and logs, each on the kiosk's own
+// services, settings and files. Every command yields the process exit code; failures print one line on
+// stderr.
 class Tavrinctl {
 public:
     // `arguments` without the program name: the command and its options.
@@ -27,6 +28,8 @@ private:
     QCoro::Task<int> lookup(QStringList args);
     QCoro::Task<int> status(QStringList args);
     QCoro::Task<int> reset(QStringList args);
+    QCoro::Task<int> logs(QStringList args);
+    QCoro::Task<int> config(QStringList args);
 
     // Parses a command's options; none when the command should stop with `exitCode` (help or a bad option).
     static bool parse(QCommandLineParser& parser, const QString& command, const QStringList& args,

@@ -1,5 +1,8 @@
 #include "CtlFixture.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <nlohmann/json.hpp>
 
 namespace tavrin::test {
@@ -59,6 +62,18 @@ TEST_F(TavrinctlTest, SignInLookUpSynchronizeAndReset) {
     EXPECT_TRUE(lastLine(failedStatus.out).startsWith("last failed synchronization: "))
         << failedStatus.out.toStdString();
     EXPECT_TRUE(lastLine(failedStatus.out).endsWith(reason)) << failedStatus.out.toStdString();
+    // The same for monitoring, with the version and the back office it talks to.
+    const CtlRun json = ctl({"status", "--json"});
+    ASSERT_EQ(json.exitCode, 0) << json.err.toStdString();
+    const auto report = nlohmann::json::parse(json.out.toStdString());
+    EXPECT_EQ(report["version"],
+              ctl({"--version"}).out.trimmed().mid(QString("tavrinctl ").size()).toStdString());
+    EXPECT_EQ(report["backoffice"], apiUrl.toStdString());
+    EXPECT_EQ(report["company"]["id"], 1);
+    EXPECT_EQ(report["branch"]["name"], "Kadıköy Şubesi");
+    EXPECT_EQ(report["products"], 320);
+    EXPECT_TRUE(report["last_success"].is_string()) << json.out.toStdString();
+    EXPECT_EQ(report["last_failure"]["message"], reason.toStdString());
 
     const CtlRun refused = ctl({"reset"});
     EXPECT_NE(refused.exitCode, 0);
@@ -108,8 +123,47 @@ TEST_F(TavrinctlTest, ChoicesAndMistakesFailWithOneClearLine) {
     EXPECT_TRUE(chosen.out.contains("branch none")) << chosen.out.toStdString();
 }
 
+// What an installer checks on a kiosk PC: the settings in effect with their sources and the kiosk's log.
+TEST_F(TavrinctlTest, ConfigShowsSourcesAndMistakesAndLogsPrintsTheTail) {
+    apiUrl = QStringLiteral("http://127.0.0.1:9/v2.8.1/api/"); // through the environment, with the API path
+    const QString conf = home.filePath(".config/Tavrin/tavrin.conf");
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(conf).path()));
+    QFile file(conf);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("sync_interval = 90\nsync_intreval = 60\n");
+    file.close();
+    const CtlRun config = ctl({"config"});
+    ASSERT_EQ(config.exitCode, 0) << config.err.toStdString();
+    const QStringList lines = config.out.split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 7) << config.out.toStdString();
+    EXPECT_TRUE(lines[0].startsWith("api_url = http://127.0.0.1:9 ")) << lines[0].toStdString();
+    EXPECT_TRUE(lines[0].endsWith("(environment TAVRIN_API_URL)")) << lines[0].toStdString();
+    EXPECT_TRUE(lines[4].startsWith("sync_interval = 90 ")) << lines[4].toStdString();
+    EXPECT_TRUE(lines[4].endsWith("(file " + conf + ":1)")) << lines[4].toStdString();
+    EXPECT_TRUE(lines[5].endsWith("(default)")) << lines[5].toStdString();
+    EXPECT_TRUE(lines[6].startsWith("warning: " + conf + ":2: bilinmeyen ayar \"sync_intreval\""))
+        << lines[6].toStdString();
+
+    const CtlRun none = ctl({"logs"});
+    EXPECT_NE(none.exitCode, 0);
+    EXPECT_TRUE(lastLine(none.err).contains(".local/state/Tavrin/logs")) << none.err.toStdString();
+    const QString logs = home.filePath(".local/state/Tavrin/logs");
+    ASSERT_TRUE(QDir().mkpath(logs));
+    QFile older(logs + "/tavrin.log.1");
+    ASSERT_TRUE(older.open(QIODevice::WriteOnly));
+    older.write("one\ntwo\n");
+    older.close();
+    QFile newest(logs + "/tavrin.log");
+    ASSERT_TRUE(newest.open(QIODevice::WriteOnly));
+    newest.write("three\n");
+    newest.close();
+    const CtlRun tail = ctl({"logs", "--lines", "2"});
+    ASSERT_EQ(tail.exitCode, 0) << tail.err.toStdString();
+    EXPECT_EQ(tail.out, "two\nthree\n");
+}
+
 TEST_F(TavrinctlTest, EveryCommandHasHelp) {
-    for (const char* command : {"signin", "sync", "lookup", "status", "reset"}) {
+    for (const char* command : {"signin", "sync", "lookup", "status", "reset", "config", "logs"}) {
         const CtlRun run = ctl({command, "--help"});
         EXPECT_EQ(run.exitCode, 0) << command;
         EXPECT_TRUE(run.out.contains("--help")) << command;

@@ -5,6 +5,7 @@
 #include "app/theme/AppAssets.h"
 #include "app/widgets/text/StyledLabel.h"
 #include "core/cache/CacheManager.h"
+#include "core/utils/BuildVersion.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -37,8 +38,13 @@ SettingsInfoCard::SettingsInfoCard(CacheManager& cache, QWidget* parent)
     m_sube = styledLabel(QString(), {14, QFont::Medium, settingsColors::muted}, this);
     m_sube->setObjectName(QStringLiteral("settingsSubeLine"));
     m_sube->setWordWrap(true);
+    // The build, for a service call ("which version is on this kiosk?").
+    auto* version = styledLabel(QStringLiteral("Sürüm: ") + QString::fromUtf8(buildVersion()),
+                                {12, QFont::Normal, settingsColors::muted}, this);
+    version->setObjectName(QStringLiteral("settingsVersionLine"));
     lines->addWidget(m_firma);
     lines->addWidget(m_sube);
+    lines->addWidget(version);
     row->addLayout(lines, 1);
 
     // Only the logo: when it cannot be loaded the place stays empty (no stand-in picture here).

@@ -18,6 +18,7 @@
 #include "app/widgets/snackbar/TopSnackbarBar.h"
 #include "core/features/auth/AuthCubit.h"
 #include "core/services/AuthService.h"
+#include "core/utils/BuildVersion.h"
 
 #include <QDir>
 #include <QFile>
@@ -420,6 +421,10 @@ TEST_F(SettingsDialogTest, Screenshots) {
     SettingsDialog* dialog = openDialog();
     // The screen below settles its first fade before the picture.
     clock->advance(CrossFadeStack::kDuration + CrossFadeStack::kFrame);
+    // The version a service call asks for is the one the programs print.
+    auto* version = dialog->findChild<QLabel*>(QStringLiteral("settingsVersionLine"));
+    ASSERT_NE(version, nullptr);
+    EXPECT_EQ(version->text(), QStringLiteral("Sürüm: ") + QString::fromUtf8(buildVersion()));
     EXPECT_TRUE(renderWidgetToPng(*view, screenshotDir() + "/settings_dialog_idle.png"));
 
     dialog->syncSection()->showState(
