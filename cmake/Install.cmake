@@ -38,3 +38,9 @@ endif()
 
 install(FILES ${CMAKE_SOURCE_DIR}/README.md ${CMAKE_SOURCE_DIR}/resources/tavrin.conf.example
     DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT kiosk)
+
+if(NOT WIN32)
+    # The kiosk session on boot; installed, not enabled (the README's set-up names the user first).
+    install(FILES ${CMAKE_SOURCE_DIR}/resources/systemd/tavrin-kiosk.service
+        DESTINATION lib/systemd/system COMPONENT kiosk)
+endif()

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the Debian package of this build, unpacks it with dpkg-deb into a throw-away root (no installation, no
 # root rights) and runs what it holds from there: the package is complete (the kiosk finds its UI program, the
-# documented settings file is in it), relocatable (nothing points back into the build folder) and depends on
+# documented settings file is in it, it logs where tavrinctl reads), relocatable (nothing points back into the build folder) and depends on
 # run-time packages only.
 #   package_test.sh <build folder> <project version>
 set -euo pipefail
@@ -54,4 +54,10 @@ QT_QPA_PLATFORM=offscreen TAVRIN_EXIT_AFTER_MS=3000 TAVRIN_SCREENSHOT="$work/kio
   timeout 60 "$root/usr/bin/tavrin" >"$work/kiosk.log" 2>&1 || status=$?
 [ "$status" -eq 0 ] || { cat "$work/kiosk.log"; fail "the unpacked kiosk ended with $status"; }
 [ -s "$work/kiosk.png" ] || { cat "$work/kiosk.log"; fail "the unpacked kiosk drew no window"; }
+# Its log: in the user's state folder, the first line naming the same version as --version.
+log="$HOME/.local/state/Tavrin/logs/tavrin.log"
+[ -s "$log" ] || fail "the kiosk wrote no log at $log"
+head -n 1 "$log"
+head -n 1 "$log" | grep -qF "Sürüm $(cut -d' ' -f2- "$work/kiosk-version") başlatıldı" || fail "the log's first line"
+"$root/usr/bin/tavrinctl" logs --lines 1000 | grep -qF "Sürüm" || fail "tavrinctl logs"
 echo "the unpacked package runs"
