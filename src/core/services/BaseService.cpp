@@ -7,6 +7,7 @@
 #include "core/services/TransportSecurity.h"
 #include "core/state/OnPoolThread.h"
 
+#include <QCoreApplication>
 #include <QCoroNetworkReply>
 #include <QDebug>
 #include <QNetworkAccessManager>
@@ -47,6 +48,15 @@ QString redirectRefusal(const QUrl& target) {
 
 BaseService& BaseService::instance() {
     static BaseService service(DeploymentConfig::current(), CacheManager::instance());
+    static const bool hooked = [] {
+        // The network access ends with the event loop: destroyed after the application object, it would ask
+        // for a TLS backend that can no longer be loaded ("No TLS backend is available").
+        if (auto* app = QCoreApplication::instance()) {
+            QObject::connect(app, &QCoreApplication::aboutToQuit, app, [] { service.m_network.reset(); });
+        }
+        return true;
+    }();
+    (void)hooked;
     return service;
 }
 
@@ -116,6 +126,10 @@ QCoro::Task<RawResponse> BaseService::post(QString path, nlohmann::ordered_json 
     // Sign-in calls carry the password; every other call the token (body or header).
     const bool carriesSecrets = !addToken || body.contains("token") || request.hasRawHeader("Authorization");
 
+    if (!m_network) {
+        co_return RawResponse{std::nullopt, QStringLiteral("Uygulama kapanıyor; istek gönderilmedi."),
+                              std::nullopt};
+    }
     ReplyPtr reply(m_network->post(request, QByteArray::fromStdString(body.dump())));
     QNetworkReply* raw = reply.get();
 

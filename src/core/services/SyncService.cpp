@@ -134,10 +134,11 @@ QCoro::Task<SyncResult> SyncService::runFlagged(SyncSession session, bool forceF
     QElapsedTimer elapsed;
     elapsed.start();
     bool full = false;
+    std::optional<qint64> stored;
     SyncResult result;
     try {
         auto counting = m_database.getTotalProductsCount();
-        const qint64 stored = co_await counting;
+        stored = co_await counting;
         full = forceFullSync || stored == 0 || m_cache.isFullDownloadPending();
         if (full) {
             auto full = fullRun(session, onProgress);
@@ -150,6 +151,7 @@ QCoro::Task<SyncResult> SyncService::runFlagged(SyncSession session, bool forceF
             if (result.success) {
                 auto recounting = m_database.getTotalProductsCount();
                 const qint64 count = co_await recounting;
+                stored = count;
                 auto checking = m_guard.checkpoint();
                 co_await checking;
                 auto saving = m_cache.saveSyncInfo(count);
@@ -171,11 +173,14 @@ QCoro::Task<SyncResult> SyncService::runFlagged(SyncSession session, bool forceF
         auto recording = recordFailure(result.message);
         co_await recording;
     } else {
-        // The counts are in the result's text ("320 ürün başarıyla indirildi.", "12 ürün güncellendi.").
-        qInfo().noquote() << QStringLiteral("[SyncService] Senkronizasyon tamamlandı (%1, %2 ms): %3")
+        // The run's counts are in the result's text ("320 ürün başarıyla indirildi.", "12 ürün
+        // güncellendi."); an incremental run adds the products now stored.
+        qInfo().noquote() << QStringLiteral("[SyncService] Senkronizasyon tamamlandı (%1, %2 ms): %3%4")
                                  .arg(full ? QStringLiteral("tam indirme") : QStringLiteral("değişiklikler"))
                                  .arg(elapsed.elapsed())
-                                 .arg(result.message);
+                                 .arg(result.message)
+                                 .arg(full || !stored ? QString()
+                                                      : QStringLiteral(" Kayıtlı ürün: %1.").arg(*stored));
     }
     co_return result;
 }

@@ -59,7 +59,7 @@ bool exists(const std::string& path) {
 // A PulseAudio or PipeWire server of the session, or a sound card the kernel knows.
 std::string findSoundUnavailableReason() {
 #ifndef TAVRIN_HAVE_CANBERRA
-    return "built without the sound library";
+    return "ses kitaplığı olmadan derlendi";
 #else
     const char* server = std::getenv("PULSE_SERVER");
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
@@ -73,7 +73,7 @@ std::string findSoundUnavailableReason() {
         first.find("no soundcards") == std::string::npos) {
         return {};
     }
-    return "no sound server and no sound card";
+    return "ses sunucusu da ses kartı da yok";
 #endif
 }
 

@@ -14,9 +14,9 @@ void CtlFixture::TearDown() {
     stopBackoffice();
 }
 
-void CtlFixture::startBackoffice(const QString& catalog) {
+void CtlFixture::startBackoffice(const QString& catalog, const QStringList& extra) {
     backoffice = std::make_unique<QProcess>();
-    QStringList args;
+    QStringList args = extra;
     if (!catalog.isEmpty()) {
         args << "--catalog" << catalog << "--storage" << TAVRIN_BACKOFFICE_SAMPLE_DIR "/storage";
     }
@@ -26,7 +26,8 @@ void CtlFixture::startBackoffice(const QString& catalog) {
         ASSERT_TRUE(backoffice->waitForReadyRead(30000)) << backoffice->readAllStandardError().toStdString();
     }
     apiUrl = QString::fromUtf8(backoffice->readLine()).trimmed();
-    ASSERT_TRUE(apiUrl.startsWith("http://127.0.0.1:")) << apiUrl.toStdString();
+    ASSERT_TRUE(apiUrl.startsWith("http://127.0.0.1:") || apiUrl.startsWith("https://127.0.0.1:"))
+        << apiUrl.toStdString();
 }
 
 void CtlFixture::stopBackoffice() {

@@ -20,8 +20,9 @@ class CtlFixture : public ::testing::Test {
 protected:
     void TearDown() override;
 
-    // Starts the back office on `catalog` (empty: its sample catalogue) and waits for its address.
-    void startBackoffice(const QString& catalog = {});
+    // Starts the back office on `catalog` (empty: its sample catalogue) with `extra` options and waits for
+    // its address.
+    void startBackoffice(const QString& catalog = {}, const QStringList& extra = {});
     void stopBackoffice();
     // Posts a JSON body to the back office's admin call "/admin/<action>"; true on a 200 answer.
     bool admin(const QString& action, const QByteArray& body);

@@ -162,6 +162,28 @@ TEST_F(TavrinctlTest, ConfigShowsSourcesAndMistakesAndLogsPrintsTheTail) {
     EXPECT_EQ(tail.out, "two\nthree\n");
 }
 
+// A back office whose certificate nobody vouches for: one Turkish line naming the address and the setting,
+// nothing else on the console (no complaint of Qt's network layer as the program ends).
+TEST_F(TavrinctlTest, AnUntrustedCertificateIsOneClearLine) {
+    QProcess openssl;
+    openssl.setWorkingDirectory(home.path());
+    openssl.start("openssl",
+                  {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "2", "-subj", "/CN=127.0.0.1",
+                   "-addext", "subjectAltName=IP:127.0.0.1", "-keyout", "key.pem", "-out", "cert.pem"});
+    if (!openssl.waitForFinished(60000) || openssl.exitCode() != 0) {
+        GTEST_SKIP() << "openssl could not make a certificate";
+    }
+    startBackoffice({}, {"--tls-cert", home.filePath("cert.pem"), "--tls-key", home.filePath("key.pem")});
+    const CtlRun refused = ctl({"signin", "--user", "demo", "--password", "demo1234"});
+    EXPECT_NE(refused.exitCode, 0);
+    const QStringList lines = refused.err.split('\n', Qt::SkipEmptyParts);
+    ASSERT_FALSE(lines.isEmpty());
+    EXPECT_TRUE(lines.back().startsWith("tavrinctl: Sunucunun sertifikasına güvenilmiyor (" + apiUrl))
+        << refused.err.toStdString();
+    EXPECT_TRUE(lines.back().contains("ca_file")) << refused.err.toStdString();
+    EXPECT_FALSE(refused.err.contains("TLS backend")) << refused.err.toStdString();
+}
+
 TEST_F(TavrinctlTest, EveryCommandHasHelp) {
     for (const char* command : {"signin", "sync", "lookup", "status", "reset", "config", "logs"}) {
         const CtlRun run = ctl({command, "--help"});
