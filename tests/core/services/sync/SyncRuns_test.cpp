@@ -1,6 +1,8 @@
 #include "AwaitTask.h"
+#include "DebugLineCapture.h"
 #include "SyncFixture.h"
 
+#include <QRegularExpression>
 #include <QTest>
 
 namespace tavrin::test {
@@ -17,6 +19,23 @@ TEST_F(SyncRunsTest, SecondRunWhileOneIsUnderWayIsRefusedAtOnce) {
     EXPECT_FALSE(cache->getLastSyncFailure()) << "a refused overlap is no failed run";
     EXPECT_FALSE(sync->isSyncing());
     EXPECT_EQ(sentTo("op-Product/listProduct").size(), 3u); // the refused run sent nothing
+}
+
+// The log says what each completed run did and how long it took; failed runs are logged as errors instead.
+TEST_F(SyncRunsTest, ACompletedRunIsLoggedWithItsKindCountsAndDuration) {
+    DebugLineCapture capture;
+    ASSERT_TRUE(runSync(true).success);
+    ASSERT_TRUE(runSync(false).success);
+    const QStringList completed = capture.lines().filter(QStringLiteral("Senkronizasyon tamamlandı"));
+    ASSERT_EQ(completed.size(), 2) << capture.lines().join('\n').toStdString();
+    const QRegularExpression full(
+        QStringLiteral("^\\[SyncService\\] Senkronizasyon tamamlandı \\(tam indirme, \\d+ ms\\): 400 ürün "
+                       "başarıyla indirildi\\.$"));
+    const QRegularExpression changes(QStringLiteral(
+        "^\\[SyncService\\] Senkronizasyon tamamlandı \\(değişiklikler, \\d+ ms\\): Verileriniz "
+        "güncel\\. Yeni değişiklik bulunamadı\\. Kayıtlı ürün: 400\\.$"));
+    EXPECT_TRUE(full.match(completed[0]).hasMatch()) << completed[0].toStdString();
+    EXPECT_TRUE(changes.match(completed[1]).hasMatch()) << completed[1].toStdString();
 }
 
 TEST_F(SyncRunsTest, MissingSessionStopsBeforeAnything) {
