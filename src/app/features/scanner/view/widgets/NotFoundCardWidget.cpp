@@ -1,5 +1,6 @@
 #include "app/features/scanner/view/widgets/NotFoundCardWidget.h"
 
+#include "app/features/scanner/view/widgets/CardShadow.h"
 #include "app/features/scanner/view/widgets/ScannerStyle.h"
 
 #include <QLabel>
@@ -66,7 +67,7 @@ NotFoundCardWidget::NotFoundCardWidget(std::optional<QString> barcode, std::func
     const NoticeLook look = lookOf(notice);
     setObjectName(QStringLiteral("notFoundCard"));
     setMaximumWidth(kMaxWidth);
-    ScannerStyle::addCardShadow(this, 28);
+    CardShadow::mark(this, 28); // painted by the screen around the card
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(32, 32, 32, 32);

@@ -1,5 +1,6 @@
 #include "app/features/scanner/view/widgets/ProductCardWidget.h"
 
+#include "app/features/scanner/view/widgets/CardShadow.h"
 #include "app/features/scanner/view/widgets/CountdownBar.h"
 #include "app/features/scanner/view/widgets/ElidedTextLabel.h"
 #include "app/features/scanner/view/widgets/FlowLayout.h"
@@ -42,7 +43,7 @@ ProductCardWidget::ProductCardWidget(ProductLookupResult product, int countdownR
     setObjectName(QStringLiteral("productCard"));
     setMaximumWidth(kMaxWidth);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    ScannerStyle::addCardShadow(this, kCornerRadius);
+    CardShadow::mark(this, kCornerRadius); // painted by the screen around the card
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0); // the card's own margins keep its border clear

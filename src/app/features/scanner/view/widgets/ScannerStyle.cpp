@@ -1,6 +1,5 @@
 #include "app/features/scanner/view/widgets/ScannerStyle.h"
 
-#include "app/features/scanner/view/widgets/CardShadowEffect.h"
 #include "app/theme/AppTheme.h"
 #include "app/widgets/MaterialIcon.h"
 #include "app/widgets/text/StyledLabel.h"
@@ -83,10 +82,6 @@ void ScannerStyle::setTextColor(QWidget* widget, const QColor& color) {
     QPalette palette = widget->palette();
     palette.setColor(QPalette::WindowText, color);
     widget->setPalette(palette);
-}
-
-void ScannerStyle::addCardShadow(QWidget* widget, qreal cornerRadius) {
-    widget->setGraphicsEffect(new CardShadowEffect(cornerRadius, 0.07, 8, 24, widget));
 }
 
 } // namespace tavrin

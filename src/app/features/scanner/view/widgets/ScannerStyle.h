@@ -61,8 +61,6 @@ public:
                                const QColor& iconColor, const QString& styleSheet,
                                std::function<void()> onClick);
     static void setTextColor(QWidget* widget, const QColor& color);
-    // The soft shadow under the price-check cards (cards with rounded corners of `cornerRadius`).
-    static void addCardShadow(QWidget* widget, qreal cornerRadius);
 };
 
 } // namespace tavrin
