@@ -31,7 +31,7 @@ public:
     using Update = std::function<bool(QWidget*)>;
 
     static constexpr std::chrono::milliseconds kDuration{300};
-    static constexpr std::chrono::milliseconds kFrame{16};
+    static constexpr std::chrono::milliseconds kFrame{33};
 
     explicit CrossFadeStack(Scheduler& scheduler, QWidget* parent = nullptr);
     ~CrossFadeStack() override;

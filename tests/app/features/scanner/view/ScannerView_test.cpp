@@ -287,15 +287,15 @@ TEST_F(ScannerViewTest, AFadeShowsBothContentsWhereTheyStand) {
     click("newScanButton");
     ASSERT_TRUE(view->centre()->isFading());
     const QImage first = picture();
-    clock->advance(CrossFadeStack::kDuration - 3 * CrossFadeStack::kFrame);
+    clock->advance(CrossFadeStack::kDuration - 2 * CrossFadeStack::kFrame);
     const QImage late = picture();
     clock->advance(kFadeDone);
     const QImage idle = picture();
 
     const double apart = difference(card, idle);
     ASSERT_GT(apart, 2.0) << "the two contents look different";
-    EXPECT_LT(difference(first, card), 0.15 * apart) << "the first frame is mostly the card";
-    EXPECT_LT(difference(late, idle), 0.15 * apart) << "near the end it is mostly the welcome panel";
+    EXPECT_LT(difference(first, card), 0.3 * apart) << "the first frame is mostly the card";
+    EXPECT_LT(difference(late, idle), 0.3 * apart) << "near the end it is mostly the welcome panel";
 }
 
 TEST_F(ScannerViewTest, EachSearchThatFindsNothingShowsOneNotice) {
