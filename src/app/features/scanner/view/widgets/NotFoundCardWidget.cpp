@@ -1,6 +1,7 @@
 #include "app/features/scanner/view/widgets/NotFoundCardWidget.h"
 
 #include "app/features/scanner/view/widgets/CardShadow.h"
+#include "app/features/scanner/view/widgets/ElidedTextLabel.h"
 #include "app/features/scanner/view/widgets/ScannerStyle.h"
 
 #include <QLabel>
@@ -52,7 +53,9 @@ QWidget* barcodeChip(const QString& barcode) {
     chip->setObjectName(QStringLiteral("notFoundBarcode"));
     auto* layout = new QVBoxLayout(chip);
     layout->setContentsMargins(16, 8, 16, 8);
-    QLabel* text = ScannerStyle::monospaceLabel(barcode, {16, QFont::Bold, scannerColors::amber});
+    // A long scanned text ends in "…" inside the card.
+    ElidedTextLabel* text = ScannerStyle::elidedLine(barcode, {16, QFont::Bold, scannerColors::amber});
+    text->setFont(ScannerStyle::monospace(16, QFont::Bold));
     text->setObjectName(QStringLiteral("notFoundBarcodeText"));
     layout->addWidget(text);
     return chip;

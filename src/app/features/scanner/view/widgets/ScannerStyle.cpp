@@ -1,5 +1,6 @@
 #include "app/features/scanner/view/widgets/ScannerStyle.h"
 
+#include "app/features/scanner/view/widgets/ElidedTextLabel.h"
 #include "app/theme/AppTheme.h"
 #include "app/widgets/MaterialIcon.h"
 #include "app/widgets/text/StyledLabel.h"
@@ -24,6 +25,13 @@ QString ScannerStyle::css(const QColor& color) {
 
 QLabel* ScannerStyle::label(const QString& text, const TextStyle& style, QWidget* parent) {
     return styledLabel(text, style, parent);
+}
+
+ElidedTextLabel* ScannerStyle::elidedLine(const QString& text, const TextStyle& style, QWidget* parent) {
+    auto* line = new ElidedTextLabel(text, 1, parent);
+    line->setFont(style.font());
+    line->setColor(style.color);
+    return line;
 }
 
 QLabel* ScannerStyle::iconLabel(char16_t codePoint, int pixelSize, const QColor& color, QWidget* parent) {
