@@ -129,6 +129,8 @@ TEST_F(ProductCardTest, LongUnitsEndInAnEllipsisInsideTheCardsWidth) {
         auto* chipName = child<ElidedTextLabel>(*w, "altUnitName");
         ASSERT_NE(chipName, nullptr);
         EXPECT_TRUE(chipName->isElided());
+        EXPECT_FALSE(child<InfoBadge>(*w, "barcodeBadge")->findChild<ElidedTextLabel*>()->isElided())
+            << "what fits is shown whole";
         for (const char* whole : {"productPrice", "newScanButton"}) {
             QWidget* part = child(*w, whole);
             EXPECT_GE(part->width(), part->sizeHint().width()) << whole << " " << part->width();
