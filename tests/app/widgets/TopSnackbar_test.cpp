@@ -4,6 +4,7 @@
 #include "app/widgets/keys/IconButton.h"
 #include "app/widgets/overlay/OverlayDialog.h"
 #include "app/widgets/overlay/OverlayHost.h"
+#include "app/widgets/overlay/TouchGuard.h"
 #include "app/widgets/snackbar/CustomTopSnackbar.h"
 #include "app/widgets/snackbar/TopSnackbarBar.h"
 
@@ -70,6 +71,49 @@ TEST_F(TopSnackbarTest, OnlyTheBarTakesTouches) {
     EXPECT_EQ(clicks, 1);
     QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, QPoint(640, bar->y() + bar->height() / 2));
     EXPECT_EQ(clicks, 1);
+}
+
+// A finger aimed at the banner's × that lands just after the banner left (its time was up, or a first tap
+// closed it) must not press what lies below; a moment later that place works again.
+TEST_F(TopSnackbarTest, ATapJustAfterTheBannerLeftDoesNotReachWhatWasBelow) {
+    int clicks = 0;
+    QObject::connect(below, &QPushButton::clicked, [&] { ++clicks; });
+    struct Case {
+        const char* how;
+        bool byTimer;
+    };
+    for (const Case& c : {Case{"time up", true}, Case{"closed by a first tap", false}}) {
+        SCOPED_TRACE(c.how);
+        clicks = 0;
+        TopSnackbarBar* bar = CustomTopSnackbar::show(&window, QColor(0xFFD32F2F), "Ürün bulunamadı: 1");
+        const QPoint onClose = bar->closeButton()->mapTo(&window, bar->closeButton()->rect().center());
+        if (c.byTimer) {
+            clock->advance(CustomTopSnackbar::kLifetime);
+        } else {
+            QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, onClose);
+        }
+        ASSERT_TRUE(banners().isEmpty());
+        QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, onClose);
+        EXPECT_EQ(clicks, 0);
+
+        // A press that began there ends there, however long it is held.
+        QTest::mousePress(window.windowHandle(), Qt::LeftButton, {}, onClose);
+        clock->advance(TouchGuard::kHold);
+        QTest::mouseRelease(window.windowHandle(), Qt::LeftButton, {}, onClose);
+        EXPECT_EQ(clicks, 0);
+
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, onClose);
+        EXPECT_EQ(clicks, 1) << "the place works again";
+        // Away from where the banner was, nothing was ever held back.
+        clicks = 0;
+        CustomTopSnackbar::show(&window, QColor(0xFFD32F2F), "ikinci");
+        clock->advance(CustomTopSnackbar::kLifetime);
+        QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, QPoint(640, 400));
+        EXPECT_EQ(clicks, 1);
+        clock->advance(TouchGuard::kHold);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 TEST_F(TopSnackbarTest, StaysAboveDialogsAndOutlivesTheDialogThatShowedIt) {

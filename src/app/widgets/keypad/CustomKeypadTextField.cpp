@@ -34,10 +34,10 @@ CustomKeypadTextField::CustomKeypadTextField(Options options, QWidget* parent)
     // while hardware key presses still reach it.
     m_editor->setAttribute(Qt::WA_InputMethodEnabled, false);
     m_editor->setFont(t.fieldText.font());
-    // The box draws its own border; the theme's rule for line edits must not add a second one.
+    // The box draws its own border; the theme's rule for line edits must not add a second one. The text
+    // colour comes from the palette: a colour in the style sheet would also tint the hint, away from its own.
     m_editor->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; border: none; padding: 0;"
-                                           " color: %1; lineedit-password-character: %2; }")
-                                .arg(t.fieldText.color.name(QColor::HexArgb))
+                                           " lineedit-password-character: %1; }")
                                 .arg(kObscuringCharacter.unicode()));
     QPalette palette = m_editor->palette();
     palette.setColor(QPalette::PlaceholderText, t.fieldHint);

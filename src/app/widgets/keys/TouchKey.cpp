@@ -4,6 +4,7 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QTouchEvent>
 
 namespace tavrin {
@@ -37,9 +38,12 @@ void TouchKey::flash() {
     if (m_flashTimer != 0) {
         Scheduler::instance().cancel(m_flashTimer);
     }
-    m_flashTimer = Scheduler::instance().singleShot(kPressedFlash, [this] {
-        m_flashTimer = 0;
-        update();
+    // Guarded: a key destroyed while another scheduler was installed (a test's manual clock) cancels there.
+    m_flashTimer = Scheduler::instance().singleShot(kPressedFlash, [self = QPointer<TouchKey>(this)] {
+        if (self) {
+            self->m_flashTimer = 0;
+            self->update();
+        }
     });
     update();
 }

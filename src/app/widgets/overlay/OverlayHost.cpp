@@ -2,6 +2,7 @@
 
 #include "app/widgets/overlay/ModalLayer.h"
 #include "app/widgets/overlay/OverlayDialog.h"
+#include "app/widgets/overlay/TouchGuard.h"
 
 #include <QEvent>
 
@@ -32,6 +33,7 @@ OverlayHost* OverlayHost::of(QWidget* context) {
 void OverlayHost::prune() {
     m_dialogLayers.removeAll(nullptr);
     m_banners.removeAll(nullptr);
+    m_guards.removeAll(nullptr);
 }
 
 void OverlayHost::openDialog(OverlayDialog* dialog) {
@@ -107,8 +109,12 @@ bool OverlayHost::removeBanner(QWidget* banner) {
     if (banner == nullptr || !m_banners.removeOne(banner)) {
         return false;
     }
+    // A tap meant for the banner that arrives just after it left lands on the guard, not on what was below.
+    m_guards.append(new TouchGuard(banner->geometry(), TouchGuard::kHold, m_window));
+    m_guards.back()->show();
     banner->hide();
     banner->deleteLater();
+    restack();
     return true;
 }
 
@@ -140,6 +146,9 @@ void OverlayHost::restack() {
     prune();
     for (const QPointer<QWidget>& layer : m_dialogLayers) {
         layer->raise();
+    }
+    for (const QPointer<QWidget>& guard : m_guards) {
+        guard->raise();
     }
     for (const QPointer<QWidget>& banner : m_banners) {
         banner->raise();

@@ -35,7 +35,8 @@ public:
 
     // Banners sit at the top of the window above every dialog; the newest covers the older ones.
     void addBanner(QWidget* banner);
-    // Removes a banner if it is still here; returns whether it was.
+    // Removes a banner if it is still here; returns whether it was. Its place takes touches a little longer
+    // (`TouchGuard`).
     bool removeBanner(QWidget* banner);
     QList<QWidget*> banners() const;
 
@@ -56,6 +57,7 @@ private:
     QWidget* m_window;
     QList<QPointer<QWidget>> m_dialogLayers;
     QList<QPointer<QWidget>> m_banners;
+    QList<QPointer<QWidget>> m_guards;
 };
 
 } // namespace tavrin

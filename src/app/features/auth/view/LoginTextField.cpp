@@ -2,6 +2,7 @@
 
 #include "app/theme/AppTheme.h"
 #include "app/widgets/MaterialIcon.h"
+#include "app/widgets/keypad/CustomKeypadTextField.h"
 #include "app/widgets/keys/RaisedSurface.h"
 #include "app/widgets/text/StyledLabel.h"
 
@@ -73,9 +74,11 @@ LoginTextField::LoginTextField(QString label, char16_t icon, QWidget* parent)
     // No input method: the platform then never raises its own on-screen keyboard for this field.
     m_editor->setAttribute(Qt::WA_InputMethodEnabled, false);
     m_editor->setFont(TextStyle{18, QFont::Medium, theme.colors.onSurface}.font());
-    // The box draws the outline; the theme's rule for line edits must not add a second one.
-    m_editor->setStyleSheet(
-        QStringLiteral("QLineEdit { background: transparent; border: none; padding: 0; }"));
+    // The box draws the outline; the theme's rule for line edits must not add a second one. A hidden password
+    // shows the same bullets as the keypad fields.
+    m_editor->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; border: none; padding: 0;"
+                                           " lineedit-password-character: %1; }")
+                                .arg(CustomKeypadTextField::kObscuringCharacter.unicode()));
     m_editor->installEventFilter(this);
     box->setEditor(m_editor);
 

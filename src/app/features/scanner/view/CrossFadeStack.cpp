@@ -1,6 +1,9 @@
 #include "app/features/scanner/view/CrossFadeStack.h"
 
-#include <QGraphicsOpacityEffect>
+#include "app/features/scanner/view/widgets/CardShadow.h"
+
+#include <QEvent>
+#include <QPainter>
 #include <QStackedLayout>
 #include <QVBoxLayout>
 
@@ -28,97 +31,160 @@ CrossFadeStack::~CrossFadeStack() {
 }
 
 QWidget* CrossFadeStack::current() const {
-    return contentOf(m_current.holder);
+    return contentOf(m_holder);
 }
 
-QWidget* CrossFadeStack::outgoing() const {
-    return contentOf(m_outgoing.holder);
-}
-
-CrossFadeStack::Slot CrossFadeStack::wrap(QWidget* content) {
-    // The opacity goes on a holder: the cards keep their own effect (the shadow) underneath.
+QWidget* CrossFadeStack::wrap(QWidget* content) {
     auto* holder = new QWidget(this);
     holder->setProperty(kContentProperty, QVariant::fromValue<QWidget*>(content));
     auto* layout = new QVBoxLayout(holder);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(content, 0, Qt::AlignCenter);
     m_stack->addWidget(holder);
-    return Slot{holder, nullptr, 1.0};
+    holder->installEventFilter(this); // paints the card's shadow
+    return holder;
 }
 
 void CrossFadeStack::show(const QString& key, const Build& build, const Update& update) {
-    if (m_current.holder && key == m_key) {
+    if (m_holder && key == m_key) {
         if (update && update(current())) {
+            m_incoming.reset(); // a picture of the new content taken before this change is out of date
             return;
         }
         // Same key, content that cannot follow the change: swap it at once, in the same holder.
         QWidget* old = current();
         QWidget* fresh = build();
-        m_current.holder->layout()->replaceWidget(old, fresh);
-        m_current.holder->setProperty(kContentProperty, QVariant::fromValue<QWidget*>(fresh));
+        m_holder->layout()->replaceWidget(old, fresh);
+        m_holder->setProperty(kContentProperty, QVariant::fromValue<QWidget*>(fresh));
         delete old;
+        m_incoming.reset();
         return;
     }
     m_key = key;
-    Slot incoming = wrap(build());
-    if (!m_current.holder) {
-        m_current = incoming; // the first content appears without a fade
-        m_stack->setCurrentWidget(incoming.holder);
+    QWidget* incoming = wrap(build());
+    if (!m_holder) {
+        m_holder = incoming; // the first content appears without a fade
+        m_stack->setCurrentWidget(incoming);
         return;
     }
     startFade(incoming);
 }
 
-void CrossFadeStack::startFade(Slot incoming) {
+QRect CrossFadeStack::pictureArea(QWidget* holder) {
+    QWidget* content = contentOf(holder);
+    if (!content) {
+        return {};
+    }
+    // A hidden holder is not laid out by its resize events; its content is placed here.
+    holder->layout()->setGeometry(holder->rect());
+    const int m = CardShadow::kReach;
+    return content->geometry().adjusted(-m, -m, m, m).intersected(holder->rect());
+}
+
+CrossFadeStack::Picture CrossFadeStack::take(QWidget* holder) const {
+    const QRect area = pictureArea(holder);
+    // Rendering works on the hidden holder as well, the card's shadow included (the holder paints it); not
+    // the background: only the content fades, over the screen's own background.
+    const qreal ratio = devicePixelRatioF();
+    QPixmap pixmap(area.size() * ratio);
+    pixmap.setDevicePixelRatio(ratio);
+    pixmap.fill(Qt::transparent);
+    holder->render(&pixmap, QPoint(), QRegion(area), QWidget::DrawChildren);
+    return Picture{pixmap, holder->mapTo(window(), area.topLeft()), area};
+}
+
+qreal CrossFadeStack::progress() const {
+    return qBound(0.0, qreal(m_scheduler.nowMs() - m_fadeStartMs) / qreal(kDuration.count()), 1.0);
+}
+
+void CrossFadeStack::startFade(QWidget* incoming) {
     // A change during a fade drops what was already fading out; the content fading in fades out from where
     // it got to.
-    delete m_outgoing.holder;
-    m_outgoing = m_current;
-    if (!m_outgoing.effect) {
-        m_outgoing.effect = new QGraphicsOpacityEffect(m_outgoing.holder);
-        m_outgoing.holder->setGraphicsEffect(m_outgoing.effect);
+    const bool wasFading = isFading();
+    m_outgoingFrom = wasFading ? progress() : 1.0;
+    if (wasFading && m_incoming && m_incoming->source == pictureArea(m_holder)) {
+        m_outgoing = m_incoming;
+    } else {
+        m_outgoing = take(m_holder);
     }
-    m_outgoing.from = m_outgoing.effect->opacity();
+    m_incoming.reset();
+    // The old content may be the one whose button started this change, so it goes once that has returned.
+    m_stack->removeWidget(m_holder);
+    m_holder->hide();
+    m_holder->deleteLater();
 
-    m_current = incoming;
-    m_current.effect = new QGraphicsOpacityEffect(m_current.holder);
-    m_current.effect->setOpacity(0.0);
-    m_current.holder->setGraphicsEffect(m_current.effect);
-    m_stack->setCurrentWidget(m_current.holder); // on top
+    m_holder = incoming;
+    m_stack->setCurrentWidget(incoming);
+    incoming->hide(); // shown by the pictures until the fade ends
 
     // The first frame of the fade already shows a frame's worth of the new content: a product card is
     // visible in the frame right after its state, not one timer tick later.
     m_fadeStartMs = m_scheduler.nowMs() - kFrame.count();
-    tick();
     if (!m_timer) {
         m_timer = m_scheduler.periodic(kFrame, [this] { tick(); });
     }
+    update();
 }
 
 void CrossFadeStack::tick() {
-    const qreal progress =
-        qBound(0.0, qreal(m_scheduler.nowMs() - m_fadeStartMs) / qreal(kDuration.count()), 1.0);
-    if (progress >= 1.0) {
+    if (progress() >= 1.0) {
         finishFade();
         return;
     }
-    if (m_current.effect) {
-        m_current.effect->setOpacity(progress);
+    // Only where the pictures are; the rest of the centre did not change.
+    if (!m_incoming || !m_holder) {
+        update();
+        return;
     }
-    if (m_outgoing.effect) {
-        m_outgoing.effect->setOpacity(m_outgoing.from * (1.0 - progress));
+    QRect area = QRect(m_holder->mapTo(this, m_incoming->source.topLeft()),
+                       m_incoming->pixmap.deviceIndependentSize().toSize());
+    if (m_outgoing) {
+        area |= QRect(mapFrom(window(), m_outgoing->windowPos),
+                      m_outgoing->pixmap.deviceIndependentSize().toSize());
     }
+    update(area);
 }
 
 void CrossFadeStack::finishFade() {
     stopTimer();
-    delete m_outgoing.holder;
-    m_outgoing = {};
-    // Fully shown content paints directly again, without the effect's off-screen pass.
-    if (m_current.holder) {
-        m_current.holder->setGraphicsEffect(nullptr);
+    m_outgoing.reset();
+    m_incoming.reset();
+    if (m_holder) {
+        m_holder->show();
     }
-    m_current.effect = nullptr;
+    update();
+}
+
+void CrossFadeStack::paintEvent(QPaintEvent*) {
+    if (!isFading()) {
+        return;
+    }
+    const qreal shown = progress();
+    QPainter p(this);
+    if (m_outgoing) {
+        p.setOpacity(m_outgoingFrom * (1.0 - shown));
+        p.drawPixmap(mapFrom(window(), m_outgoing->windowPos), m_outgoing->pixmap);
+    }
+    if (m_holder) {
+        // Taken at the first paint, when the layout has placed the new content; again if it moved since.
+        if (!m_incoming || m_incoming->source != pictureArea(m_holder)) {
+            m_incoming = take(m_holder);
+        }
+        p.setOpacity(shown);
+        p.drawPixmap(m_holder->mapTo(this, m_incoming->source.topLeft()), m_incoming->pixmap);
+    }
+}
+
+bool CrossFadeStack::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Paint) {
+        auto* holder = qobject_cast<QWidget*>(watched);
+        if (QWidget* content = contentOf(holder)) {
+            QPainter p(holder);
+            p.setRenderHint(QPainter::Antialiasing);
+            CardShadow::paintUnder(p, content);
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void CrossFadeStack::stopTimer() {

@@ -2,6 +2,7 @@
 
 #include "core/state/Scheduler.h"
 
+#include <QPixmap>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -9,7 +10,6 @@
 #include <functional>
 #include <optional>
 
-class QGraphicsOpacityEffect;
 class QStackedLayout;
 
 namespace tavrin {
@@ -17,6 +17,11 @@ namespace tavrin {
 // Shows one content at a time, centred, and cross-fades when the content changes. Each content carries a
 // key: showing the key that is already shown refreshes the content in place, so a card that only changes a
 // figure (a countdown) never fades. Runs on the scheduler's clock, so tests step the fade exactly.
+//
+// A fade paints two still pictures: the old content where it last was, the new one where the layout puts it,
+// each taken once. The live widgets never paint under an opacity effect (which misplaces a card that has its
+// own shadow effect, and paints the whole card and its shadow every frame); the new content is hidden until
+// the fade ends.
 class CrossFadeStack final : public QWidget {
     Q_OBJECT
 public:
@@ -26,7 +31,7 @@ public:
     using Update = std::function<bool(QWidget*)>;
 
     static constexpr std::chrono::milliseconds kDuration{300};
-    static constexpr std::chrono::milliseconds kFrame{16};
+    static constexpr std::chrono::milliseconds kFrame{33};
 
     explicit CrossFadeStack(Scheduler& scheduler, QWidget* parent = nullptr);
     ~CrossFadeStack() override;
@@ -36,18 +41,25 @@ public:
     QString currentKey() const { return m_key; }
     QWidget* current() const;
     bool isFading() const { return m_timer.has_value(); }
-    // The content fading out, while a fade runs.
-    QWidget* outgoing() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    struct Slot {
-        QPointer<QWidget> holder;
-        QPointer<QGraphicsOpacityEffect> effect;
-        qreal from = 1.0; // the outgoing content's opacity when its fade-out began
+    // A still picture of a content. The old content's stays where it was in the window, also when the stack
+    // moves or resizes under it; the new content's follows its holder.
+    struct Picture {
+        QPixmap pixmap;
+        QPoint windowPos;
+        QRect source; // the holder's area it was taken from, to retake it when the layout moved the content
     };
 
-    Slot wrap(QWidget* content);
-    void startFade(Slot incoming);
+    QWidget* wrap(QWidget* content);
+    Picture take(QWidget* holder) const;
+    static QRect pictureArea(QWidget* holder);
+    qreal progress() const;
+    void startFade(QWidget* incoming);
     void tick();
     void finishFade();
     void stopTimer();
@@ -55,8 +67,10 @@ private:
     Scheduler& m_scheduler;
     QStackedLayout* m_stack = nullptr;
     QString m_key;
-    Slot m_current;
-    Slot m_outgoing;
+    QPointer<QWidget> m_holder;
+    std::optional<Picture> m_outgoing;
+    qreal m_outgoingFrom = 1.0; // its opacity when its fade-out began
+    std::optional<Picture> m_incoming;
     qint64 m_fadeStartMs = 0;
     std::optional<Scheduler::TimerId> m_timer;
 };

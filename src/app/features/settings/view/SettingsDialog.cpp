@@ -6,6 +6,7 @@
 #include "app/features/settings/view/SettingsStyle.h"
 #include "app/features/settings/view/SettingsSwitchRow.h"
 #include "app/features/settings/view/SettingsSyncSection.h"
+#include "app/features/settings/view/SignOutFlow.h"
 #include "app/features/settings/view/TimeoutChips.h"
 #include "app/theme/AppAssets.h"
 #include "app/theme/AppTheme.h"
@@ -16,7 +17,6 @@
 #include "app/widgets/snackbar/CustomTopSnackbar.h"
 #include "app/widgets/text/StyledLabel.h"
 #include "core/cache/CacheManager.h"
-#include "core/features/auth/AuthCubit.h"
 #include "core/features/scanner/ScannerCubit.h"
 
 #include <QEvent>
@@ -78,8 +78,8 @@ SettingsDialog::SettingsDialog(ScannerCubit& scanner, Services services)
     , m_services(std::move(services))
     , m_settings(m_services.cache.getSettings()) {
     setObjectName(QStringLiteral("settingsDialog"));
-    // The waiter hears of every way out: ×, a touch beside, "Kaydet", "Oturumu Kapat", a reset, a torn-down
-    // window.
+    // The waiter hears of every way out: ×, a touch beside, "Kaydet", a confirmed sign-out, a reset, a
+    // torn-down window.
     connect(this, &OverlayDialog::closed, this,
             [completion = m_completion]() mutable { completion.complete(std::monostate{}); });
     connect(this, &OverlayDialog::barrierTapped, this, [this] { close(); });
@@ -278,10 +278,9 @@ QCoro::Task<void> SettingsDialog::save() {
                             QStringLiteral("Ayarlar başarıyla kaydedildi."), icons::checkCircleOutline);
 }
 
-void SettingsDialog::signOut() {
-    AuthCubit& auth = m_services.auth;
-    close();
-    auth.logout(); // finishes by itself; the screen gate follows the unauthenticated state
+QCoro::Task<void> SettingsDialog::signOut() {
+    auto running = SignOutFlow::run(this, m_services.auth, m_services.accessCode);
+    co_await running;
 }
 
 QSize SettingsDialog::panelSize(QSize window) const {

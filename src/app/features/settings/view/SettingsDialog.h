@@ -61,7 +61,8 @@ private:
     QCoro::Task<void> storeSettings(AppSettingsModel model);
     // Closes with the confirmation once every change is on disk; otherwise says so and stays open.
     QCoro::Task<void> save();
-    void signOut();
+    // Asks, then wants the access code; only then closes and signs out.
+    QCoro::Task<void> signOut();
 
     ScannerCubit& m_scanner;
     Services m_services;

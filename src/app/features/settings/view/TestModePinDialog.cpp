@@ -21,7 +21,7 @@ IconButton::Look eyeLook(bool obscured) {
 
 } // namespace
 
-TestModePinDialog::TestModePinDialog(QString accessCode)
+TestModePinDialog::TestModePinDialog(QString accessCode, QString title)
     : m_accessCode(std::move(accessCode)) {
     setObjectName(QStringLiteral("testModePin"));
     m_field = new CustomKeypadTextField(
@@ -33,7 +33,7 @@ TestModePinDialog::TestModePinDialog(QString accessCode)
     connect(m_eye, &IconButton::clicked, this, &TestModePinDialog::toggleObscured);
 
     m_dialog = new CustomKeyboardDialog(CustomKeyboardDialog::Content{
-        QStringLiteral("Test Modu Aktivasyonu"), std::nullopt, [this] { finishWith(false); }, m_field,
+        std::move(title), std::nullopt, [this] { finishWith(false); }, m_field,
         CustomKeypadCard::Actions{[this](QString key) { append(std::move(key)); }, [this] { backspace(); },
                                   [this] { clear(); },
                                   [this] {
@@ -46,14 +46,15 @@ TestModePinDialog::TestModePinDialog(QString accessCode)
             [completion = m_completion]() mutable { completion.complete(false); });
 }
 
-TestModePinDialog* TestModePinDialog::open(QWidget* context, QString accessCode) {
-    auto* pin = new TestModePinDialog(std::move(accessCode));
+TestModePinDialog* TestModePinDialog::open(QWidget* context, QString accessCode, QString title) {
+    auto* pin = new TestModePinDialog(std::move(accessCode), std::move(title));
     pin->m_dialog->open(context);
     return pin;
 }
 
-QCoro::Task<bool> TestModePinDialog::ask(QWidget* context, QString accessCode) {
-    const DialogCompletion<bool> completion = open(context, std::move(accessCode))->completion();
+QCoro::Task<bool> TestModePinDialog::ask(QWidget* context, QString accessCode, QString title) {
+    const DialogCompletion<bool> completion =
+        open(context, std::move(accessCode), std::move(title))->completion();
     co_return co_await completion;
 }
 

@@ -23,6 +23,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QSignalSpy>
+#include <cmath>
 
 namespace tavrin::test {
 namespace {
@@ -231,9 +232,9 @@ TEST_F(ScannerViewTest, CountdownTicksChangeTheCardInPlaceAndANewScanFades) {
     EXPECT_EQ(view->centre()->currentKey(), "product_111");
     clock->advance(kFadeDone);
     EXPECT_FALSE(view->centre()->isFading());
-    EXPECT_EQ(view->centre()->outgoing(), nullptr);
+    EXPECT_TRUE(view->centre()->current()->isVisible());
 
-    QWidget* card = view->centre()->current();
+    const QPointer<QWidget> card = view->centre()->current();
     for (int second = 1; second <= 3; ++second) {
         clock->advance(1s);
         EXPECT_EQ(view->centre()->current(), card);
@@ -247,11 +248,54 @@ TEST_F(ScannerViewTest, CountdownTicksChangeTheCardInPlaceAndANewScanFades) {
     scan("111");
     waitFor(ScannerStatus::found, before);
     EXPECT_EQ(view->centre()->currentKey(), "product_111");
-    EXPECT_NE(view->centre()->current(), card);
+    EXPECT_TRUE(card.isNull()) << "the shown card was replaced";
     EXPECT_TRUE(view->centre()->isFading());
     clock->advance(kFadeDone);
     EXPECT_FALSE(view->centre()->isFading());
-    EXPECT_EQ(view->centre()->outgoing(), nullptr);
+    EXPECT_TRUE(view->centre()->current()->isVisible());
+}
+
+// How far apart two pictures of the screen are: the mean difference of their colour channels.
+double difference(const QImage& a, const QImage& b) {
+    const QImage x = a.convertToFormat(QImage::Format_RGB32);
+    const QImage y = b.convertToFormat(QImage::Format_RGB32);
+    double sum = 0;
+    for (int row = 0; row < x.height(); ++row) {
+        const auto* p = reinterpret_cast<const QRgb*>(x.constScanLine(row));
+        const auto* q = reinterpret_cast<const QRgb*>(y.constScanLine(row));
+        for (int col = 0; col < x.width(); ++col) {
+            sum += std::abs(qRed(p[col]) - qRed(q[col])) + std::abs(qGreen(p[col]) - qGreen(q[col])) +
+                   std::abs(qBlue(p[col]) - qBlue(q[col]));
+        }
+    }
+    return sum / (3.0 * x.width() * x.height());
+}
+
+// What a shopper sees while the centre fades: the old content where it stood, the new one where it will
+// stand, never a card drawn elsewhere that then jumps into place.
+TEST_F(ScannerViewTest, AFadeShowsBothContentsWhereTheyStand) {
+    open();
+    scan("111");
+    waitFor(ScannerStatus::found);
+    clock->advance(kFadeDone);
+    // The body of the screen, where the contents are.
+    const QRect body(QPoint(0, view->centre()->mapTo(view.get(), QPoint()).y()), view->size());
+    auto picture = [&] {
+        return view->grab(body).toImage();
+    };
+    const QImage card = picture();
+    click("newScanButton");
+    ASSERT_TRUE(view->centre()->isFading());
+    const QImage first = picture();
+    clock->advance(CrossFadeStack::kDuration - 2 * CrossFadeStack::kFrame);
+    const QImage late = picture();
+    clock->advance(kFadeDone);
+    const QImage idle = picture();
+
+    const double apart = difference(card, idle);
+    ASSERT_GT(apart, 2.0) << "the two contents look different";
+    EXPECT_LT(difference(first, card), 0.3 * apart) << "the first frame is mostly the card";
+    EXPECT_LT(difference(late, idle), 0.3 * apart) << "near the end it is mostly the welcome panel";
 }
 
 TEST_F(ScannerViewTest, EachSearchThatFindsNothingShowsOneNotice) {

@@ -27,6 +27,8 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <cmath>
+#include <functional>
+#include <vector>
 
 namespace tavrin::test {
 namespace {
@@ -394,7 +396,68 @@ TEST_F(SettingsWiringTest, GearOpensTheDialogAndClosingItRedrawsTheTestBadge) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return badge->isHidden(); }));
 }
 
-TEST_F(SettingsWiringTest, SignOutClosesTheDialogFirstThenTheSignInScreenFollows) {
+// Signing out wants a yes and then the access code on the keypad; every other way out of either leaves the
+// terminal signed in and the settings dialog open.
+TEST_F(SettingsWiringTest, SignOutAsksAndWantsTheAccessCode) {
+    openGate();
+    tap("settingsButton");
+    QPointer<SettingsDialog> dialog = openedDialog();
+    ASSERT_NE(dialog, nullptr);
+    auto pinTitle = [&] {
+        auto* title = find<QLabel>("keyboardDialogTitle");
+        return title ? title->text() : QString();
+    };
+    // Keys of the keypad dialog on top (the kiosk's docked keypad has keys of the same names).
+    auto typeCode = [&](const QString& keys) {
+        for (const QChar key : keys) {
+            const QString name =
+                QStringLiteral("keypadKey_") + (key == '=' ? QStringLiteral("submit") : QString(key));
+            QWidget* control = OverlayHost::of(gate.get())->dialogs().back()->findChild<QWidget*>(name);
+            ASSERT_NE(control, nullptr) << name.toStdString();
+            QTest::mouseClick(control, Qt::LeftButton);
+        }
+    };
+    struct Refusal {
+        const char* what;
+        std::function<void()> steps;
+    };
+    const std::vector<Refusal> refusals = {
+        {"İptal on the question",
+         [&] {
+             tap("signOutConfirmDialogCancel");
+         }},
+        {"× on the keypad",
+         [&] {
+             tap("signOutConfirmDialogConfirm");
+             settle();
+             EXPECT_EQ(pinTitle(), "Oturumu Kapat");
+             tap("keyboardDialogClose");
+         }},
+        {"a wrong code",
+         [&] {
+             tap("signOutConfirmDialogConfirm");
+             settle();
+             typeCode("24150836=");
+             EXPECT_EQ(banners().size(), 1);
+             EXPECT_EQ(banners().value(0) ? banners()[0]->message() : QString(), "Hatalı PIN!");
+             tap("keyboardDialogClose");
+         }},
+    };
+    for (const Refusal& refusal : refusals) {
+        SCOPED_TRACE(refusal.what);
+        tap("settingsLogoutButton");
+        ASSERT_NE(find("signOutConfirmDialog"), nullptr);
+        EXPECT_EQ(find<QLabel>("signOutConfirmDialogTitle")->text(), "Oturumu Kapat");
+        refusal.steps();
+        settle();
+        EXPECT_TRUE(dialog && dialog->isOpen());
+        EXPECT_EQ(OverlayHost::of(gate.get())->dialogs().size(), 1) << "only the settings dialog is left";
+        EXPECT_TRUE(cache->isLoggedIn());
+        EXPECT_TRUE(gate->showsKiosk());
+    }
+}
+
+TEST_F(SettingsWiringTest, SignOutWithTheCodeClosesTheDialogFirstThenTheSignInScreenFollows) {
     openGate();
     tap("settingsButton");
     QPointer<SettingsDialog> dialog = openedDialog();
@@ -407,6 +470,15 @@ TEST_F(SettingsWiringTest, SignOutClosesTheDialogFirstThenTheSignInScreenFollows
         }
     });
     tap("settingsLogoutButton");
+    tap("signOutConfirmDialogConfirm");
+    settle();
+    OverlayDialog* keypad = OverlayHost::of(gate.get())->dialogs().back();
+    for (const QChar digit : QStringLiteral("241508362")) {
+        QTest::mouseClick(keypad->findChild<QWidget*>(QStringLiteral("keypadKey_") + digit), Qt::LeftButton);
+    }
+    EXPECT_TRUE(cache->isLoggedIn()) << "nothing happens before ✓";
+    QTest::mouseClick(keypad->findChild<QWidget*>(QStringLiteral("keypadKey_submit")), Qt::LeftButton);
+    settle();
     EXPECT_TRUE(!dialog || !dialog->isOpen()) << "closed at once";
     ASSERT_TRUE(QTest::qWaitFor([&] { return !gate->showsKiosk(); }, 10000));
     EXPECT_EQ(dialogOpenAtSignOut, false);

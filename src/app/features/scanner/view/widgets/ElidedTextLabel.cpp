@@ -1,7 +1,9 @@
 #include "app/features/scanner/view/widgets/ElidedTextLabel.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QTextLayout>
+#include <QtMath>
 
 namespace tavrin {
 
@@ -61,8 +63,8 @@ int ElidedTextLabel::heightForWidth(int width) const {
 }
 
 QSize ElidedTextLabel::sizeHint() const {
-    const QFontMetrics metrics(font());
-    return {metrics.horizontalAdvance(m_text), metrics.lineSpacing()};
+    // Rounded up: a width rounded down would be a fraction short of the text and cut it.
+    return {qCeil(QFontMetricsF(font()).horizontalAdvance(m_text)) + 1, QFontMetrics(font()).lineSpacing()};
 }
 
 QSize ElidedTextLabel::minimumSizeHint() const {

@@ -1,5 +1,6 @@
 #include "app/features/scanner/view/widgets/InfoBadge.h"
 
+#include "app/features/scanner/view/widgets/ElidedTextLabel.h"
 #include "app/features/scanner/view/widgets/ScannerStyle.h"
 
 #include <QHBoxLayout>
@@ -14,8 +15,9 @@ InfoBadge::InfoBadge(char16_t icon, const QString& text, const QColor& color, QW
     row->setContentsMargins(10, 6, 10, 6);
     row->setSpacing(6);
     row->addWidget(ScannerStyle::iconLabel(icon, 14, color));
-    row->addWidget(ScannerStyle::label(text, {12, QFont::DemiBold, scannerColors::dark}));
-    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    row->addWidget(ScannerStyle::elidedLine(text, {12, QFont::DemiBold, scannerColors::dark}), 1);
+    // As wide as its text unless the row is narrower; then the text ends in "…".
+    setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
 }
 
 } // namespace tavrin

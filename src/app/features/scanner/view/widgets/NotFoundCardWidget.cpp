@@ -1,5 +1,7 @@
 #include "app/features/scanner/view/widgets/NotFoundCardWidget.h"
 
+#include "app/features/scanner/view/widgets/CardShadow.h"
+#include "app/features/scanner/view/widgets/ElidedTextLabel.h"
 #include "app/features/scanner/view/widgets/ScannerStyle.h"
 
 #include <QLabel>
@@ -51,7 +53,9 @@ QWidget* barcodeChip(const QString& barcode) {
     chip->setObjectName(QStringLiteral("notFoundBarcode"));
     auto* layout = new QVBoxLayout(chip);
     layout->setContentsMargins(16, 8, 16, 8);
-    QLabel* text = ScannerStyle::monospaceLabel(barcode, {16, QFont::Bold, scannerColors::amber});
+    // A long scanned text ends in "…" inside the card.
+    ElidedTextLabel* text = ScannerStyle::elidedLine(barcode, {16, QFont::Bold, scannerColors::amber});
+    text->setFont(ScannerStyle::monospace(16, QFont::Bold));
     text->setObjectName(QStringLiteral("notFoundBarcodeText"));
     layout->addWidget(text);
     return chip;
@@ -66,7 +70,7 @@ NotFoundCardWidget::NotFoundCardWidget(std::optional<QString> barcode, std::func
     const NoticeLook look = lookOf(notice);
     setObjectName(QStringLiteral("notFoundCard"));
     setMaximumWidth(kMaxWidth);
-    ScannerStyle::addCardShadow(this, 28);
+    CardShadow::mark(this, 28); // painted by the screen around the card
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(32, 32, 32, 32);

@@ -1,6 +1,6 @@
 #include "app/features/scanner/view/widgets/PictureFrame.h"
 
-#include "app/features/scanner/view/widgets/CardShadowEffect.h"
+#include "app/features/scanner/view/widgets/CardShadow.h"
 #include "app/features/scanner/view/widgets/LoadingSpinner.h"
 #include "app/features/scanner/view/widgets/ScannerStyle.h"
 #include "core/services/ProductImageLoader.h"
@@ -41,7 +41,7 @@ PictureFrame::PictureFrame(ProductImageLoader& loader, QWidget* parent)
 }
 
 void PictureFrame::paintShadow(QPainter& painter, const QRect& frameGeometry) {
-    CardShadowEffect::paintAround(painter, frameGeometry, kCornerRadius, 0.16, 4, 10);
+    CardShadow::paintAround(painter, frameGeometry, kCornerRadius, 0.16, 4, 10);
 }
 
 void PictureFrame::setSide(int side) {

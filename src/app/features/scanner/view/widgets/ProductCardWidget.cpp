@@ -1,5 +1,6 @@
 #include "app/features/scanner/view/widgets/ProductCardWidget.h"
 
+#include "app/features/scanner/view/widgets/CardShadow.h"
 #include "app/features/scanner/view/widgets/CountdownBar.h"
 #include "app/features/scanner/view/widgets/ElidedTextLabel.h"
 #include "app/features/scanner/view/widgets/FlowLayout.h"
@@ -42,10 +43,10 @@ ProductCardWidget::ProductCardWidget(ProductLookupResult product, int countdownR
     setObjectName(QStringLiteral("productCard"));
     setMaximumWidth(kMaxWidth);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    ScannerStyle::addCardShadow(this, kCornerRadius);
+    CardShadow::mark(this, kCornerRadius); // painted by the screen around the card
 
     auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0); // the card's own margins keep its border clear
+    column->setContentsMargins(0, 0, 0, 0);              // the card's own margins keep its border clear
     column->setSpacing(0);
     m_bar = new CountdownBar(kCornerRadius - kBorder, this);
     m_bar->setObjectName(QStringLiteral("countdownBar"));
@@ -173,13 +174,15 @@ QWidget* ProductCardWidget::buildAltUnits() {
         auto* row = new QHBoxLayout(chip);
         row->setContentsMargins(14, 8, 14, 8);
         row->setSpacing(0);
-        row->addWidget(ScannerStyle::label(unit.altBirim() + QStringLiteral(": "),
-                                           {13, QFont::Normal, scannerColors::slate}),
-                       0, Qt::AlignBaseline);
+        // A long unit name ends in "…"; the price is always shown whole.
+        auto* name = ScannerStyle::elidedLine(unit.altBirim() + QStringLiteral(": "),
+                                              {13, QFont::Normal, scannerColors::slate});
+        name->setObjectName(QStringLiteral("altUnitName"));
+        row->addWidget(name, 1, Qt::AlignVCenter);
         const QColor priceColor = unit.price() ? scannerColors::accent : scannerColors::slate;
         row->addWidget(ScannerStyle::label(unit.formattedPrice(), {14, QFont::Bold, priceColor}), 0,
-                       Qt::AlignBaseline);
-        chip->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+                       Qt::AlignVCenter);
+        chip->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
         flow->addWidget(chip);
     }
     column->addWidget(chips);

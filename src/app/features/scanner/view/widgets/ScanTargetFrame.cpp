@@ -22,8 +22,22 @@ ScanTargetFrame::ScanTargetFrame(QWidget* parent)
     setFixedSize(kWidth + 2 * kGlow, kHeight + 2 * kGlow);
 }
 
+// The frame never changes, so it is drawn once per pixel ratio and then copied: the welcome panel is painted
+// on every frame of the fades to and from it.
 void ScanTargetFrame::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
+    static QPixmap cached;
+    const qreal ratio = devicePixelRatioF();
+    if (cached.isNull() || cached.devicePixelRatio() != ratio) {
+        cached = QPixmap(size() * ratio);
+        cached.setDevicePixelRatio(ratio);
+        cached.fill(Qt::transparent);
+        QPainter painter(&cached);
+        paintFrame(painter);
+    }
+    QPainter(this).drawPixmap(0, 0, cached);
+}
+
+void ScanTargetFrame::paintFrame(QPainter& painter) {
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF frame(kGlow, kGlow, kWidth, kHeight);
 

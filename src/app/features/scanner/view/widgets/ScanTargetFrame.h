@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+class QPainter;
+
 namespace tavrin {
 
 // The welcome panel's drawing of a scan target: a glowing rounded frame with corner brackets and a barcode
@@ -17,6 +19,9 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+
+private:
+    static void paintFrame(QPainter& painter);
 };
 
 } // namespace tavrin

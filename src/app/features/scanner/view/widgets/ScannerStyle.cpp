@@ -1,6 +1,6 @@
 #include "app/features/scanner/view/widgets/ScannerStyle.h"
 
-#include "app/features/scanner/view/widgets/CardShadowEffect.h"
+#include "app/features/scanner/view/widgets/ElidedTextLabel.h"
 #include "app/theme/AppTheme.h"
 #include "app/widgets/MaterialIcon.h"
 #include "app/widgets/text/StyledLabel.h"
@@ -25,6 +25,13 @@ QString ScannerStyle::css(const QColor& color) {
 
 QLabel* ScannerStyle::label(const QString& text, const TextStyle& style, QWidget* parent) {
     return styledLabel(text, style, parent);
+}
+
+ElidedTextLabel* ScannerStyle::elidedLine(const QString& text, const TextStyle& style, QWidget* parent) {
+    auto* line = new ElidedTextLabel(text, 1, parent);
+    line->setFont(style.font());
+    line->setColor(style.color);
+    return line;
 }
 
 QLabel* ScannerStyle::iconLabel(char16_t codePoint, int pixelSize, const QColor& color, QWidget* parent) {
@@ -83,10 +90,6 @@ void ScannerStyle::setTextColor(QWidget* widget, const QColor& color) {
     QPalette palette = widget->palette();
     palette.setColor(QPalette::WindowText, color);
     widget->setPalette(palette);
-}
-
-void ScannerStyle::addCardShadow(QWidget* widget, qreal cornerRadius) {
-    widget->setGraphicsEffect(new CardShadowEffect(cornerRadius, 0.07, 8, 24, widget));
 }
 
 } // namespace tavrin

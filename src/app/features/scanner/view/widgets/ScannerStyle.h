@@ -16,6 +16,8 @@ class QWidget;
 
 namespace tavrin {
 
+class ElidedTextLabel;
+
 namespace scannerColors {
 inline const QColor accent{0xFF0284C7};
 inline const QColor dark{0xFF0F172A};
@@ -50,6 +52,10 @@ public:
 
     // A plain-text label in `style`.
     static QLabel* label(const QString& text, const TextStyle& style, QWidget* parent = nullptr);
+    // One line at `style` that ends in "…" when it is given less width than it needs, and asks for little:
+    // a long unit name or scanned text never widens the card it is in.
+    static ElidedTextLabel* elidedLine(const QString& text, const TextStyle& style,
+                                       QWidget* parent = nullptr);
     static QLabel* iconLabel(char16_t codePoint, int pixelSize, const QColor& color,
                              QWidget* parent = nullptr);
     static QIcon glyphIcon(char16_t codePoint, int pixelSize, const QColor& color);
@@ -61,8 +67,6 @@ public:
                                const QColor& iconColor, const QString& styleSheet,
                                std::function<void()> onClick);
     static void setTextColor(QWidget* widget, const QColor& color);
-    // The soft shadow under the price-check cards (cards with rounded corners of `cornerRadius`).
-    static void addCardShadow(QWidget* widget, qreal cornerRadius);
 };
 
 } // namespace tavrin

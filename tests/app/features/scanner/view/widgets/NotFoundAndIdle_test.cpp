@@ -1,3 +1,4 @@
+#include "app/features/scanner/view/widgets/ElidedTextLabel.h"
 #include "app/features/scanner/view/widgets/NotFoundCardWidget.h"
 #include "app/features/scanner/view/widgets/ScannerIdleWidget.h"
 
@@ -12,7 +13,7 @@ namespace {
 TEST(NotFoundCardTest, BarcodeChipOnlyForAGivenBarcodeAndRetryRunsTheAction) {
     int retries = 0;
     NotFoundCardWidget withBarcode(QStringLiteral("8690001"), [&] { ++retries; });
-    auto* text = withBarcode.findChild<QLabel*>("notFoundBarcodeText");
+    auto* text = withBarcode.findChild<ElidedTextLabel*>("notFoundBarcodeText");
     ASSERT_TRUE(text);
     EXPECT_EQ(text->text(), "8690001");
     EXPECT_TRUE(text->font().fixedPitch() || QFontInfo(text->font()).fixedPitch());
@@ -25,6 +26,24 @@ TEST(NotFoundCardTest, BarcodeChipOnlyForAGivenBarcodeAndRetryRunsTheAction) {
         EXPECT_TRUE(without.findChild<QLabel*>("notFoundExplanation")->text().contains("senkronize"));
         QTest::mouseClick(without.findChild<QPushButton*>("retryButton"),
                           Qt::LeftButton); // no action: nothing
+    }
+}
+
+TEST(NotFoundCardTest, ALongScannedTextEndsInAnEllipsisInsideTheCard) {
+    const QString scanned = QStringLiteral("HTTPS://ORNEK.COM.TR/KAMPANYA/KUPON/1234567890ABCDEFGHIJ");
+    for (const int width : {320, 420, 500}) {
+        SCOPED_TRACE(width);
+        NotFoundCardWidget card(scanned, {});
+        EXPECT_LE(card.minimumSizeHint().width(), width);
+        card.resize(width, card.heightForWidth(width));
+        card.setAttribute(Qt::WA_DontShowOnScreen);
+        card.show();
+        QCoreApplication::processEvents();
+        QWidget* chip = card.findChild<QWidget*>("notFoundBarcode");
+        EXPECT_TRUE(card.rect().contains(QRect(chip->mapTo(&card, QPoint()), chip->size())));
+        auto* text = card.findChild<ElidedTextLabel*>("notFoundBarcodeText");
+        EXPECT_TRUE(text->isElided());
+        EXPECT_TRUE(text->shownLines().value(0).endsWith(QChar(0x2026)));
     }
 }
 
@@ -48,7 +67,7 @@ TEST(NotFoundCardTest, EachNoticeHasItsHeadingAndExplanation) {
         EXPECT_TRUE(
             card.findChild<QLabel*>("notFoundExplanation")->text().contains(QString::fromUtf8(c.explanation)))
             << c.heading;
-        EXPECT_EQ(card.findChild<QLabel*>("notFoundBarcodeText")->text(), "8690001");
+        EXPECT_EQ(card.findChild<ElidedTextLabel*>("notFoundBarcodeText")->text(), "8690001");
         QTest::mouseClick(card.findChild<QPushButton*>("retryButton"), Qt::LeftButton);
         EXPECT_EQ(retries, 1);
     }

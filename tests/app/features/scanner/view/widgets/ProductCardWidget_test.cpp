@@ -98,6 +98,46 @@ TEST_F(ProductCardTest, BadgesAndAlternateUnitsFollowTheProduct) {
     EXPECT_EQ(chips, QStringList({"Koli: 30.00 TL", "Paket: 1234.50 USD"})) << "codes as stored, no grouping";
 }
 
+// Every shown part of `root` lies inside it: nothing is pushed past its edge.
+void expectEverythingInside(QWidget& root) {
+    for (QWidget* part : root.findChildren<QWidget*>()) {
+        if (part->isVisibleTo(&root)) {
+            const QRect placed(part->mapTo(&root, QPoint()), part->size());
+            EXPECT_TRUE(root.rect().contains(placed))
+                << part->objectName().toStdString() << " at " << placed.x() << "," << placed.y() << " "
+                << placed.width() << "x" << placed.height() << " in " << root.width();
+        }
+    }
+}
+
+// A card given a width never needs more: a long unit name or alternate unit ends in "…" inside it, and the
+// prices and "Yeni Okutma" stay whole and in view.
+TEST_F(ProductCardTest, LongUnitsEndInAnEllipsisInsideTheCardsWidth) {
+    const QString longUnit =
+        QStringLiteral("Koli içinde yirmi dört adet yarım litrelik cam şişe ambalaj ").repeated(3).trimmed();
+    for (const int width : {640, 720, 820}) {
+        SCOPED_TRACE(width);
+        auto w =
+            card(product("Su", longUnit, {{longUnit, 30.0, "TL"}, {"Paket", 1234.5, "USD"}}), 5, 8, width);
+        EXPECT_LE(w->minimumSizeHint().width(), width);
+        EXPECT_EQ(w->width(), width);
+        expectEverythingInside(*w);
+        auto* unit = child<InfoBadge>(*w, "unitBadge")->findChild<ElidedTextLabel*>();
+        ASSERT_NE(unit, nullptr);
+        EXPECT_TRUE(unit->isElided());
+        EXPECT_TRUE(unit->shownLines().value(0).endsWith(QChar(0x2026)));
+        auto* chipName = child<ElidedTextLabel>(*w, "altUnitName");
+        ASSERT_NE(chipName, nullptr);
+        EXPECT_TRUE(chipName->isElided());
+        EXPECT_FALSE(child<InfoBadge>(*w, "barcodeBadge")->findChild<ElidedTextLabel*>()->isElided())
+            << "what fits is shown whole";
+        for (const char* whole : {"productPrice", "newScanButton"}) {
+            QWidget* part = child(*w, whole);
+            EXPECT_GE(part->width(), part->sizeHint().width()) << whole << " " << part->width();
+        }
+    }
+}
+
 TEST_F(ProductCardTest, AnUnknownPriceSaysSoInPlaceOfTheAmountAndARealZeroStaysZero) {
     auto unknown = card(ProductLookupResult("Su", "8690000000011", std::nullopt, "TL", "Adet", std::nullopt,
                                             {{"Koli", std::nullopt, "TRY"}, {"Paket", 0.0, "TL"}}));

@@ -1,20 +1,32 @@
-#include "app/features/scanner/view/widgets/CardShadowEffect.h"
+#include "app/features/scanner/view/widgets/CardShadow.h"
 
 #include <QPainter>
+#include <QVariant>
+#include <QWidget>
 #include <map>
 #include <tuple>
 
 namespace tavrin {
 
-CardShadowEffect::CardShadowEffect(qreal cornerRadius, qreal opacity, int offsetY, int spread,
-                                   QObject* parent)
-    : QGraphicsEffect(parent)
-    , m_cornerRadius(cornerRadius)
-    , m_opacity(opacity)
-    , m_offsetY(offsetY)
-    , m_spread(spread) {}
+namespace {
+constexpr char kRadiusProperty[] = "cardShadowRadius";
+constexpr qreal kOpacity = 0.07;
+constexpr int kOffsetY = 8;
+constexpr int kSpread = 24;
+} // namespace
 
-QImage CardShadowEffect::patchFor(qreal cornerRadius, qreal opacity, int spread) {
+void CardShadow::mark(QWidget* card, qreal cornerRadius) {
+    card->setProperty(kRadiusProperty, cornerRadius);
+}
+
+void CardShadow::paintUnder(QPainter& painter, const QWidget* card) {
+    const QVariant radius = card->property(kRadiusProperty);
+    if (radius.isValid() && card->isVisibleTo(card->parentWidget())) {
+        paintAround(painter, card->geometry(), radius.toReal(), kOpacity, kOffsetY, kSpread);
+    }
+}
+
+QImage CardShadow::patchFor(qreal cornerRadius, qreal opacity, int spread) {
     static std::map<std::tuple<qreal, qreal, int>, QImage> patches;
     QImage& patch = patches[{cornerRadius, opacity, spread}];
     if (!patch.isNull()) {
@@ -39,18 +51,8 @@ QImage CardShadowEffect::patchFor(qreal cornerRadius, qreal opacity, int spread)
     return patch;
 }
 
-QRectF CardShadowEffect::boundingRectFor(const QRectF& rect) const {
-    return rect.united(rect.translated(0, m_offsetY).adjusted(-m_spread, -m_spread, m_spread, m_spread));
-}
-
-void CardShadowEffect::draw(QPainter* painter) {
-    paintAround(*painter, sourceBoundingRect(Qt::LogicalCoordinates), m_cornerRadius, m_opacity, m_offsetY,
-                m_spread);
-    drawSource(painter);
-}
-
-void CardShadowEffect::paintAround(QPainter& painter, const QRectF& card, qreal cornerRadius, qreal opacity,
-                                   int offsetY, int spread) {
+void CardShadow::paintAround(QPainter& painter, const QRectF& card, qreal cornerRadius, qreal opacity,
+                             int offsetY, int spread) {
     const QImage patch = patchFor(cornerRadius, opacity, spread);
     const QRectF area = card.translated(0, offsetY).adjusted(-spread, -spread, spread, spread);
     const qreal c = spread + qCeil(cornerRadius);
