@@ -1,0 +1,205 @@
+#!/usr/bin/env bash
+# Builds the Windows cross toolchain: MinGW-w64 (POSIX threads) and Wine from Debian, then Qt base, QCoro,
+# libsodium, SQLite, GoogleTest and nlohmann-json cross-built for x86_64-w64-mingw32 from Debian's own source
+# packages into a cache folder outside the work tree.
+#
+# Usage: scripts/windows/toolchain.sh [step...]
+#   Without steps every step runs in order. Steps: packages sources fetch qt sqlite sodium gtest json qcoro summary
+#   Each finished step leaves a stamp file, so a run cut short goes on where it stopped; the Qt build itself is a
+#   Ninja build and resumes where it stopped too.
+#
+# Environment:
+#   TAVRIN_WINDOWS_TOOLCHAIN  cache folder (default ~/.cache/tavrin-windows-toolchain)
+#   TAVRIN_WINDOWS_JOBS       parallel build jobs (default 2)
+#
+# Layout of the cache: src/ (unpacked source packages), build/ (build trees), prefix/ (the installed libraries,
+# CMAKE_PREFIX_PATH for the project), stamps/, toolchain.log (one line per step: time and size).
+set -euo pipefail
+
+root="$(cd "$(dirname "$0")/../.." && pwd)"
+cache="${TAVRIN_WINDOWS_TOOLCHAIN:-$HOME/.cache/tavrin-windows-toolchain}"
+jobs="${TAVRIN_WINDOWS_JOBS:-2}"
+triple=x86_64-w64-mingw32
+src="$cache/src"
+bld="$cache/build"
+prefix="$cache/prefix"
+stamps="$cache/stamps"
+log="$cache/toolchain.log"
+toolchain_file="$root/cmake/toolchains/mingw-w64.cmake"
+mkdir -p "$src" "$bld" "$prefix" "$stamps"
+
+note() { echo "[toolchain] $*"; }
+
+# Runs one step unless its stamp exists, then logs how long it took and how big its output is.
+step() {
+  local name="$1" out="$2"
+  shift 2
+  if [ -f "$stamps/$name" ]; then
+    note "$name: already done"
+    return 0
+  fi
+  note "$name: starting"
+  local start=$SECONDS
+  "$@"
+  local secs=$((SECONDS - start))
+  local size="-"
+  if [ -n "$out" ] && [ -e "$out" ]; then size="$(du -sh "$out" | cut -f1)"; fi
+  printf '%s %-10s %4dm%02ds size %s\n' "$(date -u +%FT%TZ)" "$name" $((secs / 60)) $((secs % 60)) "$size" |
+    tee -a "$log"
+  touch "$stamps/$name"
+}
+
+packages() {
+  local wanted=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine64 wine dpkg-dev cmake ninja-build
+    pkg-config qt6-base-dev qt6-base-dev-tools zip xvfb xdotool)
+  local missing=()
+  for p in "${wanted[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  local sudo=""
+  [ "$(id -u)" -ne 0 ] && sudo=sudo
+  export DEBIAN_FRONTEND=noninteractive
+  $sudo apt-get update -qq
+  $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+}
+
+# Adds source entries mirroring every binary entry the machine already uses, so `apt-get source` fetches from
+# wherever this machine's packages come from.
+sources() {
+  local list=/etc/apt/sources.list.d/tavrin-deb-src.sources
+  local sudo=""
+  [ "$(id -u)" -ne 0 ] && sudo=sudo
+  if grep -rqsE '^(Types:.*deb-src|deb-src )' /etc/apt/sources.list /etc/apt/sources.list.d/; then
+    note "sources: source entries already present"
+  else
+    {
+      for f in /etc/apt/sources.list.d/*.sources; do
+        [ -e "$f" ] || continue
+        sed -E 's/^Types:[[:space:]]*deb[[:space:]]*$/Types: deb-src/' "$f"
+        echo
+      done
+    } | $sudo tee "$list.tmp" >/dev/null
+    if [ -f /etc/apt/sources.list ]; then
+      sed -nE 's/^deb[[:space:]]+/deb-src /p' /etc/apt/sources.list | $sudo tee /etc/apt/sources.list.d/tavrin-deb-src.list >/dev/null
+    fi
+    $sudo mv "$list.tmp" "$list"
+  fi
+  $sudo apt-get update -qq
+}
+
+fetch() {
+  cd "$src"
+  local p
+  for p in qt6-base qcoro libsodium sqlite3 googletest nlohmann-json3; do
+    if ! compgen -G "$src/$p-[0-9]*/" >/dev/null && ! compgen -G "$src/${p%3}-[0-9]*/" >/dev/null; then
+      apt-get source -qq "$p" >/dev/null
+    fi
+  done
+  rm -f "$src"/*.tar.* "$src"/*.dsc "$src"/*.diff.gz
+}
+
+srcdir() { compgen -G "$src/$1-[0-9]*" | head -n1; }
+
+# Qt base: only what the kiosk links (Core, Gui, Widgets, Network, Concurrent, Test) and the Windows platform
+# plugin; Debian's host tools build the code generators' output. Debian's source leaves out the pen tablet
+# library, which the kiosk does not need either.
+qt_configure() {
+  local s
+  s="$(srcdir qt6-base)"
+  cmake -S "$s" -B "$bld/qtbase" -G Ninja \
+    -DCMAKE_TOOLCHAIN_FILE="$toolchain_file" -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_INSTALL_PREFIX="$prefix" \
+    -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
+    -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF -DQT_BUILD_BENCHMARKS=OFF \
+    -DINPUT_openssl=no -DFEATURE_schannel=ON \
+    -DFEATURE_tabletevent=OFF -DFEATURE_sql=OFF -DFEATURE_printsupport=OFF -DFEATURE_xml=OFF \
+    -DFEATURE_dbus=OFF -DFEATURE_system_zlib=OFF -DFEATURE_system_pcre2=OFF -DFEATURE_system_harfbuzz=OFF \
+    -DFEATURE_system_freetype=OFF -DFEATURE_system_png=OFF -DFEATURE_system_jpeg=OFF \
+    -DFEATURE_system_doubleconversion=OFF -DFEATURE_system_libb2=OFF -DFEATURE_system_md4c=OFF \
+    >"$bld/qtbase-configure.log" 2>&1 || {
+    tail -n 40 "$bld/qtbase-configure.log"
+    return 1
+  }
+}
+
+qt_build() { nice -n 19 cmake --build "$bld/qtbase" --parallel "$jobs"; }
+qt_install() { cmake --install "$bld/qtbase" >/dev/null; }
+
+qt() {
+  step qt-configure "$bld/qtbase" qt_configure
+  step qt-build "$bld/qtbase" qt_build
+  step qt-install "$prefix" qt_install
+}
+
+cmake_lib() {
+  local name="$1" s="$2"
+  shift 2
+  cmake -S "$s" -B "$bld/$name" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain_file" -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_PREFIX_PATH="$prefix" "$@" >/dev/null
+  nice -n 19 cmake --build "$bld/$name" --parallel "$jobs" >/dev/null
+  cmake --install "$bld/$name" >/dev/null
+}
+
+# SQLite is compiled from its amalgamation the way its own build does, into a DLL with an import library.
+sqlite_build() {
+  local s o="$bld/sqlite"
+  s="$(srcdir sqlite3)"
+  mkdir -p "$o" "$prefix/bin" "$prefix/lib" "$prefix/include"
+  if [ ! -f "$o/sqlite3.c" ]; then
+    (cd "$o" && "$s/configure" --host=$triple >/dev/null && nice -n 19 make sqlite3.c >/dev/null)
+  fi
+  nice -n 19 $triple-gcc-posix -O2 -shared -o "$prefix/bin/sqlite3.dll" "$o/sqlite3.c" -I"$o" \
+    -DSQLITE_THREADSAFE=1 -DSQLITE_ENABLE_COLUMN_METADATA -DSQLITE_ENABLE_FTS5 -DSQLITE_ENABLE_JSON1 \
+    "-DSQLITE_API=__declspec(dllexport)" -Wl,--out-implib,"$prefix/lib/libsqlite3.dll.a"
+  cp "$o/sqlite3.h" "$s/sqlite3ext.h" "$prefix/include/" 2>/dev/null || cp "$o/sqlite3.h" "$prefix/include/"
+}
+
+sodium_build() {
+  local s o="$bld/libsodium"
+  s="$(srcdir libsodium)"
+  mkdir -p "$o"
+  (cd "$o" && "$s/configure" --host=$triple --prefix="$prefix" --disable-static --enable-shared \
+    CC=$triple-gcc-posix >/dev/null &&
+    nice -n 19 make -j"$jobs" >/dev/null && make install >/dev/null)
+}
+
+gtest_build() { cmake_lib googletest "$(srcdir googletest)" -DBUILD_SHARED_LIBS=OFF -Dgtest_disable_pthreads=OFF; }
+json_build() { cmake_lib nlohmann-json "$(srcdir nlohmann-json3)" -DJSON_BuildTests=OFF; }
+qcoro_build() {
+  cmake_lib qcoro "$(srcdir qcoro)" -DUSE_QT_VERSION=6 -DBUILD_TESTING=OFF -DQCORO_BUILD_EXAMPLES=OFF \
+    -DQCORO_WITH_QTDBUS=OFF -DQCORO_WITH_QML=OFF -DQCORO_WITH_QTQUICK=OFF -DQCORO_WITH_QTWEBSOCKETS=OFF \
+    -DQCORO_WITH_QTNETWORK=ON -DQCORO_WITH_QTTEST=OFF -DQCORO_WITH_QTDESIGNER=OFF \
+    -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake
+}
+
+summary() {
+  note "summary ($log):"
+  cat "$log"
+  note "cache size: $(du -sh "$cache" | cut -f1), installed prefix: $(du -sh "$prefix" | cut -f1)"
+}
+
+run() {
+  case "$1" in
+  packages) step packages "" packages ;;
+  sources) step sources "" sources ;;
+  fetch) step fetch "$src" fetch ;;
+  qt) qt ;;
+  sqlite) step sqlite "$prefix/bin/sqlite3.dll" sqlite_build ;;
+  sodium) step sodium "$bld/libsodium" sodium_build ;;
+  gtest) step gtest "$bld/googletest" gtest_build ;;
+  json) step json "$prefix/include/nlohmann" json_build ;;
+  qcoro) step qcoro "$bld/qcoro" qcoro_build ;;
+  summary) summary ;;
+  *)
+    echo "unknown step: $1" >&2
+    return 2
+    ;;
+  esac
+}
+
+steps=("$@")
+[ ${#steps[@]} -eq 0 ] && steps=(packages sources fetch qt sqlite sodium gtest json qcoro summary)
+total_start=$SECONDS
+for s in "${steps[@]}"; do run "$s"; done
+note "finished in $(((SECONDS - total_start) / 60))m$(((SECONDS - total_start) % 60))s"
