@@ -16,13 +16,10 @@
 # CMAKE_PREFIX_PATH for the project), stamps/, toolchain.log (one line per step: time and size).
 set -euo pipefail
 
-root="$(cd "$(dirname "$0")/../.." && pwd)"
-cache="${TAVRIN_WINDOWS_TOOLCHAIN:-$HOME/.cache/tavrin-windows-toolchain}"
+source "$(dirname "$0")/env.sh"
 jobs="${TAVRIN_WINDOWS_JOBS:-2}"
-triple=x86_64-w64-mingw32
 src="$cache/src"
 bld="$cache/build"
-prefix="$cache/prefix"
 stamps="$cache/stamps"
 log="$cache/toolchain.log"
 toolchain_file="$root/cmake/toolchains/mingw-w64.cmake"
@@ -91,11 +88,12 @@ sources() {
 fetch() {
   cd "$src"
   local p
-  for p in qt6-base qcoro libsodium sqlite3 googletest nlohmann-json3; do
-    if ! compgen -G "$src/$p-[0-9]*/" >/dev/null && ! compgen -G "$src/${p%3}-[0-9]*/" >/dev/null; then
-      apt-get source -qq "$p" >/dev/null
-    fi
+  for p in qt6-base libsodium sqlite3 googletest nlohmann-json3; do
+    compgen -G "$src/$p-[0-9]*/" >/dev/null || apt-get source -qq "$p" >/dev/null
   done
+  # QCoro's source package is optional: the kiosk needs only its header part (see qcoro_build).
+  compgen -G "$src/qcoro-[0-9]*/" >/dev/null || apt-get source -qq qcoro >/dev/null 2>&1 ||
+    note "fetch: the qcoro source package cannot be fetched from this machine's apt sources"
   rm -f "$src"/*.tar.* "$src"/*.dsc "$src"/*.diff.gz
 }
 
@@ -147,10 +145,15 @@ sqlite_build() {
   s="$(srcdir sqlite3)"
   mkdir -p "$o" "$prefix/bin" "$prefix/lib" "$prefix/include"
   if [ ! -f "$o/sqlite3.c" ]; then
-    (cd "$o" && "$s/configure" --host=$triple >/dev/null && nice -n 19 make sqlite3.c >/dev/null)
+    # The amalgamation is the same for every platform: generated with the build machine's tools.
+    (cd "$o" && "$s/configure" >/dev/null && nice -n 19 make sqlite3.c >/dev/null)
   fi
-  nice -n 19 $triple-gcc-posix -O2 -shared -o "$prefix/bin/sqlite3.dll" "$o/sqlite3.c" -I"$o" \
-    -DSQLITE_THREADSAFE=1 -DSQLITE_ENABLE_COLUMN_METADATA -DSQLITE_ENABLE_FTS5 -DSQLITE_ENABLE_JSON1 \
+  # The options Debian builds its library with (limits such as the number of bound values included), but
+  # the one that needs a regenerated parser.
+  local options
+  mapfile -t options < <(grep -o -- '-DSQLITE_[A-Z0-9_]*\(=[0-9]*\)\?' "$s/debian/rules" | sort -u |
+    grep -v UPDATE_DELETE_LIMIT)
+  nice -n 19 $triple-gcc-posix -O2 -shared -o "$prefix/bin/sqlite3.dll" "$o/sqlite3.c" -I"$o" "${options[@]}" \
     "-DSQLITE_API=__declspec(dllexport)" -Wl,--out-implib,"$prefix/lib/libsqlite3.dll.a"
   cp "$o/sqlite3.h" "$s/sqlite3ext.h" "$prefix/include/" 2>/dev/null || cp "$o/sqlite3.h" "$prefix/include/"
 }
@@ -166,7 +169,26 @@ sodium_build() {
 
 gtest_build() { cmake_lib googletest "$(srcdir googletest)" -DBUILD_SHARED_LIBS=OFF -Dgtest_disable_pthreads=OFF; }
 json_build() { cmake_lib nlohmann-json "$(srcdir nlohmann-json3)" -DJSON_BuildTests=OFF; }
+# QCoro's coroutine types (Task, the QFuture awaiter) are headers only; the kiosk uses nothing else. From the
+# source package when the apt sources have it, else the same version's headers from Debian's qcoro-qt6-dev
+# (the architecture-independent part: headers and the header target's CMake files).
 qcoro_build() {
+  if [ -n "$(srcdir qcoro)" ]; then
+    qcoro_from_source
+    return
+  fi
+  note "qcoro: no source package, installing the header part of qcoro-qt6-dev"
+  local host_cmake=/usr/lib/x86_64-linux-gnu/cmake
+  rm -rf "$prefix/include/qcoro6" "$prefix/lib/cmake/QCoro6" "$prefix/lib/cmake/QCoro6Coro"
+  mkdir -p "$prefix/include" "$prefix/lib/cmake"
+  cp -r /usr/include/qcoro6 "$prefix/include/"
+  cp -r "$host_cmake/QCoro6" "$host_cmake/QCoro6Coro" "$prefix/lib/cmake/"
+  # Debian's files sit one folder deeper (lib/<multiarch>/cmake); the import prefix is found one level up.
+  sed -i '0,/get_filename_component(_IMPORT_PREFIX "${_IMPORT_PREFIX}" PATH)/{//d}' \
+    "$prefix/lib/cmake/QCoro6Coro/QCoro6CoroTargets.cmake"
+}
+
+qcoro_from_source() {
   cmake_lib qcoro "$(srcdir qcoro)" -DUSE_QT_VERSION=6 -DBUILD_TESTING=OFF -DQCORO_BUILD_EXAMPLES=OFF \
     -DQCORO_WITH_QTDBUS=OFF -DQCORO_WITH_QML=OFF -DQCORO_WITH_QTQUICK=OFF -DQCORO_WITH_QTWEBSOCKETS=OFF \
     -DQCORO_WITH_QTNETWORK=ON -DQCORO_WITH_QTTEST=OFF -DQCORO_WITH_QTDESIGNER=OFF \
@@ -189,7 +211,7 @@ run() {
   sodium) step sodium "$bld/libsodium" sodium_build ;;
   gtest) step gtest "$bld/googletest" gtest_build ;;
   json) step json "$prefix/include/nlohmann" json_build ;;
-  qcoro) step qcoro "$bld/qcoro" qcoro_build ;;
+  qcoro) step qcoro "$prefix/include/qcoro6" qcoro_build ;;
   summary) summary ;;
   *)
     echo "unknown step: $1" >&2
@@ -198,8 +220,13 @@ run() {
   esac
 }
 
-steps=("$@")
-[ ${#steps[@]} -eq 0 ] && steps=(packages sources fetch qt sqlite sodium gtest json qcoro summary)
-total_start=$SECONDS
-for s in "${steps[@]}"; do run "$s"; done
-note "finished in $(((SECONDS - total_start) / 60))m$(((SECONDS - total_start) % 60))s"
+main() {
+  local steps=("$@")
+  [ ${#steps[@]} -eq 0 ] && steps=(packages sources fetch qt sqlite sodium gtest json qcoro summary)
+  local total_start=$SECONDS s
+  for s in "${steps[@]}"; do run "$s"; done
+  note "finished in $(((SECONDS - total_start) / 60))m$(((SECONDS - total_start) % 60))s"
+}
+
+# One line: bash has read all of it before it runs, so editing this file during a long build is safe.
+main "$@"; exit $?
