@@ -31,3 +31,7 @@ if(NOT QT_HOST_PATH)
     set(QT_HOST_PATH /usr CACHE PATH "Host Qt")
     set(QT_HOST_PATH_CMAKE_DIR /usr/lib/x86_64-linux-gnu/cmake CACHE PATH "Host Qt CMake files")
 endif()
+
+# pkg-config (libsodium) reads the cross-built libraries' files only, never the build machine's.
+set(ENV{PKG_CONFIG_LIBDIR} "${TAVRIN_WINDOWS_PREFIX}/lib/pkgconfig")
+set(ENV{PKG_CONFIG_PATH} "")

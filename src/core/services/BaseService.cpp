@@ -2,11 +2,11 @@
 
 #include "core/cache/CacheManager.h"
 #include "core/services/ReplyBody.h"
+#include "core/services/ReplyFinished.h"
 #include "core/services/ReplyMessage.h"
 #include "core/services/TransportSecurity.h"
 #include "core/state/OnPoolThread.h"
 
-#include <QCoroNetworkReply>
 #include <QMetaEnum>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -172,7 +172,7 @@ QCoro::Task<RawResponse> BaseService::post(QString path, nlohmann::ordered_json 
     });
     connectTimer.start(m_connectTimeout);
 
-    co_await raw;
+    co_await ReplyFinished(raw);
     connectTimer.stop();
     receiveTimer.stop();
 
