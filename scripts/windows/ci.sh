@@ -10,6 +10,10 @@ if ! toolchain_ready || ! command -v wine >/dev/null || ! command -v xvfb-run >/
   exit 0
 fi
 bash "$root/scripts/windows/build.sh"
+# A fresh Wine prefix for every run, so the tests' per-user folders (AppData) start empty.
+export WINEPREFIX="$windows_build/wineprefix-ci"
+rm -rf "$WINEPREFIX"
+"$root/scripts/windows/wine.sh" cmd.exe /c ver >/dev/null
 cd "$windows_build"
 xvfb-run -a ctest --output-on-failure "$@"
 bash "$root/scripts/windows/package.sh"

@@ -48,7 +48,7 @@ step() {
 
 packages() {
   local wanted=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine64 wine dpkg-dev cmake ninja-build
-    pkg-config qt6-base-dev qt6-base-dev-tools zip xvfb xdotool)
+    pkg-config qt6-base-dev qt6-base-dev-tools zip xvfb xdotool autoconf automake libtool tcl)
   local missing=()
   for p in "${wanted[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
@@ -162,6 +162,8 @@ sodium_build() {
   local s o="$bld/libsodium"
   s="$(srcdir libsodium)"
   mkdir -p "$o"
+  # Debian's source is the repository, without the generated configure script (its build makes it too).
+  [ -x "$s/configure" ] || (cd "$s" && autoreconf -fi >/dev/null 2>&1)
   (cd "$o" && "$s/configure" --host=$triple --prefix="$prefix" --disable-static --enable-shared \
     CC=$triple-gcc-posix >/dev/null &&
     nice -n 19 make -j"$jobs" >/dev/null && make install >/dev/null)

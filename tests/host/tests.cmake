@@ -24,8 +24,11 @@ if(TARGET test_host)
     add_dependencies(test_host tavrin)
 endif()
 
-find_program(TAVRIN_MINGW_CXX x86_64-w64-mingw32-g++)
-find_program(TAVRIN_MINGW_WINDRES x86_64-w64-mingw32-windres)
+if(NOT WIN32)
+    # The resource compiler runs on the build machine, not under Wine.
+    find_program(TAVRIN_MINGW_CXX x86_64-w64-mingw32-g++)
+    find_program(TAVRIN_MINGW_WINDRES x86_64-w64-mingw32-windres)
+endif()
 if(TARGET test_host)
     # Empty when the cross tools are missing: the resource test then skips.
     target_compile_definitions(test_host PRIVATE
@@ -37,8 +40,7 @@ endif()
 # the compiler (scripts/setup.sh installs it) each check is reported as skipped, not passed.
 file(GLOB_RECURSE TAVRIN_WIN_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/*_win.cpp)
 if(WIN32)
-    # The Windows build compiles and links them for real.
-    set(TAVRIN_WIN_SOURCES "")
+    set(TAVRIN_WIN_SOURCES "") # the Windows build compiles and links them for real
 endif()
 foreach(source ${TAVRIN_WIN_SOURCES})
     get_filename_component(name ${source} NAME_WE)
