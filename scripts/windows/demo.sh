@@ -9,29 +9,13 @@ shots="${1:-$root/docs/screenshots}"
 build="${TAVRIN_BUILD_DIR:-$root/build}"
 bash "$root/scripts/build.sh" tavrin-backoffice >/dev/null
 
+source "$root/scripts/dev-services.sh"
 pids=()
 cleanup() { for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done; }
 trap cleanup EXIT INT TERM
 
-log="$(mktemp)"
-"$build/bin/tavrin-backoffice" --port 0 >"$log" 2>&1 &
-pids+=($!)
-for _ in $(seq 100); do [ "$(wc -l <"$log")" -ge 2 ] && break; sleep 0.1; done
-TAVRIN_API_URL="$(head -n 1 "$log")"
-case "$TAVRIN_API_URL" in
-  http://127.0.0.1:*) ;;
-  *) echo "[windows] the development back office did not start" >&2; cat "$log" >&2; exit 1 ;;
-esac
-export TAVRIN_API_URL TAVRIN_STORAGE_URL="$TAVRIN_API_URL"
-
-display_number=99
-while [ -e "/tmp/.X11-unix/X$display_number" ] || [ -e "/tmp/.X$display_number-lock" ]; do
-  display_number=$((display_number + 1))
-done
-Xvfb ":$display_number" -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
-pids+=($!)
-export DISPLAY=":$display_number"
-for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$display_number" ] && break; sleep 0.1; done
+start_backoffice "$build/bin" "$(mktemp)"
+start_virtual_display "$(mktemp)"
 
 # A throw-away Windows user: its AppData holds the sealed sign-in that tavrin.exe reads after tavrinctl.exe.
 export WINEPREFIX="$windows_build/wineprefix-demo"
