@@ -35,9 +35,17 @@ step() {
     note "$name: already done"
     return 0
   fi
+  # One run per step at a time: a second run (say, a later session while this one still builds) says so and stops.
+  local lock
+  exec {lock}>"$stamps/$name.lock"
+  if ! flock -n "$lock"; then
+    note "$name: another run is building it now"
+    return 1
+  fi
   note "$name: starting"
   local start=$SECONDS
   "$@"
+  exec {lock}>&-
   local secs=$((SECONDS - start))
   local size="-"
   if [ -n "$out" ] && [ -e "$out" ]; then size="$(du -sh "$out" | cut -f1)"; fi
