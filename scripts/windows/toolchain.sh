@@ -56,7 +56,7 @@ step() {
 
 packages() {
   local wanted=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine64 wine dpkg-dev cmake ninja-build
-    pkg-config qt6-base-dev qt6-base-dev-tools zip xvfb xdotool autoconf automake libtool tcl)
+    pkg-config qt6-base-dev qt6-base-dev-tools qcoro-qt6-dev zip xvfb xdotool x11-apps autoconf automake libtool tcl)
   local missing=()
   for p in "${wanted[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
