@@ -4,6 +4,7 @@
 # company and branch dialog and "Tamamla ve Başlat" pressed; after the first setup a customer "scans" a barcode (a
 # keyboard-wedge scanner types it and ends with Enter). Writes PNG screenshots of the window on the way.
 #   kiosk-drive.sh <user> <password> <barcode> <screenshot dir> [choose]
+# With the user "-" the kiosk is signed in already (by tavrinctl): only the scan and its screenshot.
 set -euo pipefail
 user="$1" password="$2" barcode="$3" shots="$4" choose="${5:-}"
 title="Vexa Daror Oro Kiosk"
@@ -27,6 +28,14 @@ shot() {
 keys() { xdotool "$@"; }
 
 sleep 2 # first frame and the window preparation
+if [ "$user" = "-" ]; then
+  xdotool mousemove --window "$window" 640 40 # keys go to the window under the pointer
+  keys type --delay 20 "$barcode"
+  keys key Return
+  sleep 2
+  shot kiosk-product.png
+  exit 0
+fi
 shot kiosk-signin.png
 # Without a window manager the keys go to the window under the pointer: touch the user-name field.
 xdotool mousemove --window "$window" 640 409 click 1

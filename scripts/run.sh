@@ -10,6 +10,7 @@ bash "$root/scripts/build.sh" tavrin tavrin_app tavrin-backoffice
 build="${TAVRIN_BUILD_DIR:-$root/build}"
 kiosk="$build/bin/tavrin"
 
+source "$root/scripts/dev-services.sh"
 pids=()
 cleanup() {
   for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
@@ -18,17 +19,7 @@ trap cleanup EXIT INT TERM
 
 if [ -z "${TAVRIN_API_URL:-}" ]; then
   log="$(mktemp)"
-  "$build/bin/tavrin-backoffice" --port 0 >"$log" 2>&1 &
-  pids+=($!)
-  # The first line is the base address; the sample accounts follow.
-  for _ in $(seq 100); do [ "$(wc -l <"$log")" -ge 2 ] && break; sleep 0.1; done
-  TAVRIN_API_URL="$(head -n 1 "$log")"
-  case "$TAVRIN_API_URL" in
-    http://127.0.0.1:*) ;;
-    *) echo "The development back office did not start:" >&2; cat "$log" >&2; exit 1 ;;
-  esac
-  export TAVRIN_API_URL
-  export TAVRIN_STORAGE_URL="${TAVRIN_STORAGE_URL:-$TAVRIN_API_URL}"
+  start_backoffice "$build/bin" "$log"
   echo "Development back office: $TAVRIN_API_URL (sample catalogue)"
   tail -n +2 "$log"
   echo "Demo sign-in: user name demo, password demo1234 (\"multi\" / multi1234 chooses among two companies)."
@@ -37,14 +28,7 @@ fi
 
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   echo "No display found: starting the kiosk on a virtual display (Xvfb)."
-  display_number=99
-  while [ -e "/tmp/.X11-unix/X$display_number" ] || [ -e "/tmp/.X$display_number-lock" ]; do
-    display_number=$((display_number + 1))
-  done
-  Xvfb ":$display_number" -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
-  pids+=($!)
-  export DISPLAY=":$display_number"
-  for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$display_number" ] && break; sleep 0.1; done
+  start_virtual_display "$(mktemp)"
   if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
     XDG_RUNTIME_DIR="$(mktemp -d)"
     export XDG_RUNTIME_DIR

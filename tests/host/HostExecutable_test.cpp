@@ -1,8 +1,11 @@
 // Runs the real tavrin executable from a throw-away folder laid out like an installation: the executable with
 // a data/ folder that holds (or lacks) the UI program.
 
+#include "host/EngineProject.h"
+
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -19,11 +22,11 @@ struct HostRun {
     QString standardError;
 };
 
-// A folder laid out like an installation: the executable, and the given library as data/app.so.
+// A folder laid out like an installation: the executable, and the given library as the UI program in data/.
 class Installation {
 public:
     explicit Installation(const std::optional<QString>& library) {
-        m_valid = m_folder.isValid() && QFile::copy(QStringLiteral(TAVRIN_BIN_DIR "/tavrin"), executable());
+        m_valid = m_folder.isValid() && QFile::copy(QStringLiteral(TAVRIN_HOST_EXECUTABLE), executable());
         if (m_valid && library) {
             m_valid =
                 QDir(m_folder.path()).mkpath(QStringLiteral("data")) && QFile::copy(*library, libraryPath());
@@ -31,8 +34,12 @@ public:
     }
 
     bool isValid() const { return m_valid; }
-    QString executable() const { return m_folder.filePath(QStringLiteral("tavrin")); }
-    QString libraryPath() const { return m_folder.filePath(QStringLiteral("data/app.so")); }
+    QString executable() const {
+        return m_folder.filePath(QFileInfo(QStringLiteral(TAVRIN_HOST_EXECUTABLE)).fileName());
+    }
+    QString libraryPath() const {
+        return m_folder.filePath(QStringLiteral("data/") + EngineProject::libraryFileName());
+    }
     QString filePath(const QString& name) const { return m_folder.filePath(name); }
 
     HostRun run(const QStringList& arguments, const QProcessEnvironment& extra = {}) const {

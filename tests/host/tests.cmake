@@ -6,7 +6,7 @@ function(tavrin_host_fixture target source folder)
     add_library(${target} SHARED ${CMAKE_CURRENT_LIST_DIR}/fixture/${source})
     target_link_libraries(${target} PRIVATE tavrin_engine_api Qt6::Widgets tavrin_warnings)
     set_target_properties(${target} PROPERTIES
-        OUTPUT_NAME app PREFIX "" SUFFIX ".so"
+        OUTPUT_NAME app PREFIX "" SUFFIX ${CMAKE_SHARED_LIBRARY_SUFFIX}
         LIBRARY_OUTPUT_DIRECTORY ${TAVRIN_HOST_FIXTURE_DIR}/${folder}
         RUNTIME_OUTPUT_DIRECTORY ${TAVRIN_HOST_FIXTURE_DIR}/${folder})
     add_dependencies(test_host ${target})
@@ -18,13 +18,17 @@ if(TARGET test_host)
     find_package(Qt6 REQUIRED COMPONENTS Test)
     target_link_libraries(test_host PRIVATE tavrin_host Qt6::Test)
     target_compile_definitions(test_host PRIVATE
+        TAVRIN_HOST_EXECUTABLE="$<TARGET_FILE:tavrin>"
         TAVRIN_HOST_FIXTURE_APP="$<TARGET_FILE:tavrin_host_fixture_app>"
         TAVRIN_HOST_FIXTURE_NO_ENTRY="$<TARGET_FILE:tavrin_host_fixture_no_entry>")
     add_dependencies(test_host tavrin)
 endif()
 
-find_program(TAVRIN_MINGW_CXX x86_64-w64-mingw32-g++)
-find_program(TAVRIN_MINGW_WINDRES x86_64-w64-mingw32-windres)
+if(NOT WIN32)
+    # The resource compiler runs on the build machine, not under Wine.
+    find_program(TAVRIN_MINGW_CXX x86_64-w64-mingw32-g++)
+    find_program(TAVRIN_MINGW_WINDRES x86_64-w64-mingw32-windres)
+endif()
 if(TARGET test_host)
     # Empty when the cross tools are missing: the resource test then skips.
     target_compile_definitions(test_host PRIVATE
@@ -35,6 +39,9 @@ endif()
 # Every Windows-only source of the project, wherever it lives, must compile with the MinGW compiler. Without
 # the compiler (scripts/setup.sh installs it) each check is reported as skipped, not passed.
 file(GLOB_RECURSE TAVRIN_WIN_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/*_win.cpp)
+if(WIN32)
+    set(TAVRIN_WIN_SOURCES "") # the Windows build compiles and links them for real
+endif()
 foreach(source ${TAVRIN_WIN_SOURCES})
     get_filename_component(name ${source} NAME_WE)
     if(TAVRIN_MINGW_CXX)

@@ -2,14 +2,33 @@
 
 #include <QFile>
 #include <QSaveFile>
+#include <chrono>
+#include <thread>
 
 namespace tavrin {
 
-std::optional<QString> replaceFileAtomically(const QString& path, const QByteArray& bytes,
-                                             QFileDevice::Permissions permissions) {
+namespace {
+
+struct ReplaceFailure {
+    QString reason;
+    bool renameRefused = false;
+};
+
+// Windows refuses to rename over a file that any process has open, even for the moment another kiosk process
+// takes to read it after a change; that refusal passes once the reader is done, so the write is tried again
+// for a short while. Elsewhere a rename does not care about readers, and one try is all there is.
+#ifdef Q_OS_WIN
+constexpr int kReplaceAttempts = 40;
+#else
+constexpr int kReplaceAttempts = 1;
+#endif
+constexpr auto kPauseBeforeRetry = std::chrono::milliseconds(25);
+
+std::optional<ReplaceFailure> writeAndReplace(const QString& path, const QByteArray& bytes,
+                                              QFileDevice::Permissions permissions) {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
-        return file.errorString();
+        return ReplaceFailure{file.errorString()};
     }
     // QSaveFile buffers: a write that does not fit on the disk may fail only when the buffer is flushed, and
     // commit() would still put the short file in place of the old one. So flush and check before committing.
@@ -18,12 +37,28 @@ std::optional<QString> replaceFileAtomically(const QString& path, const QByteArr
     if (!written) {
         const QString reason = file.errorString();
         file.cancelWriting();
-        return reason;
+        return ReplaceFailure{reason};
     }
     if (!file.commit()) {
-        return file.errorString();
+        return ReplaceFailure{file.errorString(), file.error() == QFileDevice::RenameError};
     }
     return std::nullopt;
+}
+
+} // namespace
+
+std::optional<QString> replaceFileAtomically(const QString& path, const QByteArray& bytes,
+                                             QFileDevice::Permissions permissions) {
+    for (int attempt = 1;; ++attempt) {
+        const std::optional<ReplaceFailure> failure = writeAndReplace(path, bytes, permissions);
+        if (!failure) {
+            return std::nullopt;
+        }
+        if (!failure->renameRefused || attempt >= kReplaceAttempts) {
+            return failure->reason;
+        }
+        std::this_thread::sleep_for(kPauseBeforeRetry);
+    }
 }
 
 std::optional<QString> removeFileIfPresent(const QString& path) {

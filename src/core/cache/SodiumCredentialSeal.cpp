@@ -7,9 +7,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <fcntl.h>
 #include <sodium.h>
+
+#ifndef _WIN32
+#include <fcntl.h>
 #include <unistd.h>
+#endif
 
 namespace tavrin {
 
@@ -32,13 +35,16 @@ void log(const QString& line) {
     qDebug().noquote() << QStringLiteral("[SodiumCredentialSeal] ") + line;
 }
 
-// So that a rename into the folder survives a power cut before the old key is removed.
-void syncFolder(const QString& folder) {
+// So that a rename into the folder survives a power cut before the old key is removed. (Windows journals the
+// rename itself and has no folder to sync; the key file is used there only by the tests.)
+void syncFolder([[maybe_unused]] const QString& folder) {
+#ifndef _WIN32
     const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd >= 0) {
         ::fsync(fd);
         ::close(fd);
     }
+#endif
 }
 
 } // namespace

@@ -3,12 +3,12 @@
 #include "core/cache/CacheManager.h"
 #include "core/services/NetworkFailureText.h"
 #include "core/services/ReplyBody.h"
+#include "core/services/ReplyFinished.h"
 #include "core/services/ReplyMessage.h"
 #include "core/services/TransportSecurity.h"
 #include "core/state/OnPoolThread.h"
 
 #include <QCoreApplication>
-#include <QCoroNetworkReply>
 #include <QDebug>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -181,7 +181,7 @@ QCoro::Task<RawResponse> BaseService::post(QString path, nlohmann::ordered_json 
     });
     connectTimer.start(m_connectTimeout);
 
-    co_await raw;
+    co_await ReplyFinished(raw);
     connectTimer.stop();
     receiveTimer.stop();
 

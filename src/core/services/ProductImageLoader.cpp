@@ -1,10 +1,10 @@
 #include "core/services/ProductImageLoader.h"
 
 #include "core/config/DeploymentConfig.h"
+#include "core/services/ReplyFinished.h"
 #include "core/services/TransportSecurity.h"
 
 #include <QBuffer>
-#include <QCoroNetworkReply>
 #include <QDebug>
 #include <QDir>
 #include <QImageReader>
@@ -139,7 +139,7 @@ QCoro::Task<std::optional<QImage>> ProductImageLoader::load(QUrl url) {
                 QStringLiteral("Görsel çok büyük (en fazla %1 MiB)").arg(kMaxPictureBytes / (1024 * 1024)));
         }
     });
-    co_await raw;
+    co_await ReplyFinished(raw);
     if (refused) {
         logLine(QStringLiteral("%1 (%2)").arg(*refused, url.toDisplayString()));
         co_return std::nullopt;

@@ -22,6 +22,13 @@ int modeOf(const QString& path) {
     return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? int(info.st_mode & 0777) : -1;
 }
 
+// Windows seals with DPAPI: no key file, and the user profile's access rules in place of mode bits.
+#ifdef _WIN32
+constexpr bool kKeyFileAndModes = false;
+#else
+constexpr bool kKeyFileAndModes = true;
+#endif
+
 class CacheManagerTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(m_dir.isValid()); }
@@ -189,8 +196,10 @@ TEST_F(CacheManagerTest, CredentialsNeverReachTheDiskInPlainText) {
     EXPECT_TRUE(onDisk.contains("auth_token"));
     EXPECT_TRUE(onDisk.contains("auth_password"));
 
-    EXPECT_EQ(modeOf(storePath()), 0600);
-    EXPECT_EQ(modeOf(dir() + "/credential.key"), 0600);
+    if (kKeyFileAndModes) {
+        EXPECT_EQ(modeOf(storePath()), 0600);
+        EXPECT_EQ(modeOf(dir() + "/credential.key"), 0600);
+    }
 
     auto store = loaded();
     EXPECT_EQ(store->getToken(), token);
@@ -205,9 +214,12 @@ TEST_F(CacheManagerTest, FirstSaveCreatesTheFolderAndKeepsTheSealedCredentials) 
         EXPECT_TRUE(awaitTask(store.saveToken("tok-1")));
         EXPECT_TRUE(awaitTask(store.saveCredentials("kasiyer", "parola")));
     }
-    EXPECT_EQ(modeOf(folder), 0700);
-    EXPECT_EQ(modeOf(folder + "/credential.key"), 0600);
-    EXPECT_EQ(modeOf(folder + "/preferences.json"), 0600);
+    EXPECT_TRUE(QFile::exists(folder + "/preferences.json"));
+    if (kKeyFileAndModes) {
+        EXPECT_EQ(modeOf(folder), 0700);
+        EXPECT_EQ(modeOf(folder + "/credential.key"), 0600);
+        EXPECT_EQ(modeOf(folder + "/preferences.json"), 0600);
+    }
     CacheManager store(folder);
     awaitTask(store.init());
     EXPECT_EQ(store.getToken(), "tok-1");
@@ -237,6 +249,9 @@ TEST_F(CacheManagerTest, SealedValueThatCannotBeOpenedReadsAsNone) {
     EXPECT_EQ(store->getSavedPassword(), "parola");
     EXPECT_EQ(store->getFirmaId(), 5);
 
+    if (!kKeyFileAndModes) {
+        return; // the rest takes the key away
+    }
     store.reset();
     ASSERT_TRUE(QFile::remove(dir() + "/credential.key"));
     store = loaded();
