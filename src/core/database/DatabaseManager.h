@@ -95,7 +95,14 @@ public:
     // With `durable` true, commits wait again (synchronous FULL) and everything committed so far is synced
     // to disk before this completes.
     QCoro::Task<void> setCommitsDurable(bool durable);
+    // Everything committed so far is synced to disk (the log and the database file) before this completes,
+    // whatever the commits' setting.
+    QCoro::Task<void> syncToDisk();
     QCoro::Task<void> clearAllTables();
+    // For a first download: the barcode index's triggers stop their per-row work (every writer's, until
+    // the rebuild) and lookups run the literal queries; the rebuild fills the index in one pass.
+    QCoro::Task<void> suspendBarcodeIndex();
+    QCoro::Task<void> rebuildBarcodeIndex();
     QCoro::Task<qint64> getTotalProductsCount();
 
     // The product, or alternate unit, for a scanned or typed barcode, priced in the active tier of the
@@ -103,7 +110,7 @@ public:
     QCoro::Task<std::optional<ProductLookupResult>> searchByBarcode(QString barcode);
     // The sales price tier 1 to 5 (parameter "6-6" of the branch, else of the company; 1 otherwise).
     QCoro::Task<int> getActivePriceTier();
-    // The lookup and its barcode index (tests and benchmarks wait for the index build through it).
+    // The lookup itself (tests ask it with a company and branch of their own).
     BarcodeLookup& barcodeLookup() { return *m_barcodeLookup; }
     // The database file (the default path worked out now when none was given).
     QString filePath() const;
