@@ -260,7 +260,7 @@ HttpReply ApiService::listProduct(const nlohmann::ordered_json& body, const Sess
     const std::string type = textField(body, "type");
     if (type == "update") {
         const auto changed = m_changedProducts.find(session.token.toStdString());
-        if (changed == m_changedProducts.end()) {
+        if (changed == m_changedProducts.end() || m_state.updatesSendWholeCatalogue) {
             return recordsReply(m_state.products.pageJson(company, page, size));
         }
         std::vector<int> ids;

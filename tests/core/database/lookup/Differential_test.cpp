@@ -28,7 +28,7 @@ using test::DatabaseFixture;
 using test::RandomCatalogue;
 
 // Runs SQL on a plain connection of its own, with no code of the kiosk: another program's writes.
-void writeWithoutTriggers(const QString& path, const char* sql) {
+void writeWithPlainSqlite(const QString& path, const char* sql) {
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(path.toUtf8().constData(), &db), SQLITE_OK);
     sqlite3_busy_timeout(db, 15000);
@@ -164,13 +164,13 @@ TEST_F(DifferentialTest, WritesOfAnotherProgramKeepTheIndexWithoutAnyoneNoticing
         "DELETE FROM sys_items WHERE id % 3 = 0; "
         "INSERT OR REPLACE INTO sys_items (id, vexa_id, name, firmaid, barkod3) SELECT id, vexa_id, name, "
         "firmaid, item_number || ', y' FROM sys_items WHERE id % 2 = 0";
-    writeWithoutTriggers(dbPath(), foreign);
+    writeWithPlainSqlite(dbPath(), foreign);
     EXPECT_TRUE(usesIndex());
     expectAgreement(catalogue, "written by another program");
 
     // The same while no connection of the kiosk is open.
     awaitTask(db().close());
-    writeWithoutTriggers(dbPath(),
+    writeWithPlainSqlite(dbPath(),
                          "UPDATE sys_items SET barkod3 = item_number || ', ' || barkod2 WHERE id % 2 = 0; "
                          "INSERT INTO sys_items_altbirimler (vexa_id, item_id, barkod) SELECT vexa_id + "
                          "1000, id, 'closed, ' || barkod FROM sys_items WHERE id % 4 = 1");
@@ -183,7 +183,7 @@ TEST_F(DifferentialTest, TriggersDroppedByAnotherProgramAreMadeAgainAtTheNextOpe
     RandomCatalogue catalogue(31);
     writeRandomly(catalogue, 40);
     awaitTask(db().close());
-    writeWithoutTriggers(dbPath(),
+    writeWithPlainSqlite(dbPath(),
                          "DROP TRIGGER barcode_codes_sys_items_insert; DROP TRIGGER "
                          "barcode_codes_sys_items_altbirimler_update; UPDATE sys_items SET barkod3 = "
                          "'dropped, ' || barkod3; INSERT INTO sys_items (vexa_id, name, firmaid, barkod3) "
@@ -192,7 +192,7 @@ TEST_F(DifferentialTest, TriggersDroppedByAnotherProgramAreMadeAgainAtTheNextOpe
     EXPECT_TRUE(usesIndex());
     EXPECT_GT(expectAgreement(catalogue, "rebuilt at the open"), 10);
 
-    writeWithoutTriggers(dbPath(), "DROP TABLE barcode_codes");
+    writeWithPlainSqlite(dbPath(), "DROP TABLE barcode_codes");
     EXPECT_FALSE(usesIndex()) << "a table gone while open: the literal queries answer";
     reopen();
     EXPECT_TRUE(usesIndex());
@@ -241,7 +241,7 @@ TEST_F(DifferentialTest, FormerIndexFileIsRemovedOnlyUnderTheLock) {
         }
     };
     writeFormer();
-    writeWithoutTriggers(dbPath(), "INSERT INTO sqlite_sequence (name, seq) VALUES ('barcode_index', 5)");
+    writeWithPlainSqlite(dbPath(), "INSERT INTO sqlite_sequence (name, seq) VALUES ('barcode_index', 5)");
     {
         QLockFile held(dbPath() + ".sync.lock"); // a run of another process
         ASSERT_TRUE(held.tryLock(0));
