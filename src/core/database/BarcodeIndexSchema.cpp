@@ -1,13 +1,13 @@
 #include "core/database/BarcodeIndexSchema.h"
 
 #include "core/database/DatabaseError.h"
+#include "core/database/DatabaseFileLock.h"
 #include "core/database/Executor.h"
 #include "core/database/Transactions.h"
 #include "core/database/tables/SysItemsAltbirimlerTable.h"
 #include "core/database/tables/SysItemsTable.h"
 
 #include <QFile>
-#include <QLockFile>
 #include <QStringList>
 #include <array>
 
@@ -216,16 +216,13 @@ bool BarcodeIndexSchema::removeFormerIndexFile(const QString& databasePath) {
     if (std::none_of(paths.begin(), paths.end(), [](const QString& path) { return QFile::exists(path); })) {
         return true;
     }
-    QLockFile lock(databasePath + QStringLiteral(".sync.lock"));
-    lock.setStaleLockTime(0);
-    if (!lock.tryLock(0)) {
-        return false; // a process may still have them open: tried again at the next open
-    }
     bool removed = true;
-    for (const QString& path : paths) {
-        removed = (!QFile::exists(path) || QFile::remove(path)) && removed;
-    }
-    return removed;
+    const bool locked = DatabaseFileLock::whileHeld(databasePath, [&paths, &removed] {
+        for (const QString& path : paths) {
+            removed = (!QFile::exists(path) || QFile::remove(path)) && removed;
+        }
+    });
+    return locked && removed; // a process may still have them open: tried again at the next open
 }
 
 void BarcodeIndexSchema::dropFormerStamp(Executor& executor) {

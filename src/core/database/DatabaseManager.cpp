@@ -447,8 +447,16 @@ void DatabaseManager::dropConnection() {
 }
 
 Executor& DatabaseManager::openOnWorker() {
+    if (m_executor && fileIdentity(m_executor->connection().path()) != m_openedFile) {
+        // Another process moved the file aside and made a new one: this connection reads a file no one
+        // else will see again.
+        qDebug().noquote() << QStringLiteral(
+            "[DatabaseManager] Veritabanı dosyası değişmiş; yeniden açılıyor.");
+        dropConnection();
+    }
     if (!m_executor) {
         m_executor = openConnection();
+        m_openedFile = fileIdentity(m_executor->connection().path());
         m_hooksApplied = 0;
     }
     try {

@@ -15,6 +15,7 @@
 #include <mutex>
 #include <optional>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace tavrin {
@@ -158,6 +159,7 @@ private:
     std::unique_ptr<QObject> m_resumeContext;
     // worker-thread state
     std::unique_ptr<Executor> m_executor;
+    std::optional<std::pair<quint64, quint64>> m_openedFile; // device and number of the file opened
     size_t m_hooksApplied = 0;
     struct SharedTransaction {
         bool open = false;
