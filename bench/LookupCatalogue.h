@@ -2,6 +2,11 @@
 
 // The benchmarks' catalogue of products written by bulk SQL, and barcodes of every kind to look up in it.
 
+#include "AwaitTask.h"
+#include "core/database/BarcodeIndexSchema.h"
+#include "core/database/DatabaseManager.h"
+#include "core/database/Executor.h"
+
 #include <QString>
 #include <QtGlobal>
 #include <algorithm>
@@ -9,6 +14,15 @@
 #include <utility>
 
 namespace tavrin::bench {
+
+// The barcode index's table and triggers dropped (bulk SQL then writes no index entries, as before an
+// upgrade): the next open makes them again in one pass.
+inline void dropBarcodeIndex(DatabaseManager& db) {
+    test::awaitTask(db.run([](Executor& e) {
+        BarcodeIndexSchema::dropTriggers(e);
+        e.execute(QStringLiteral("DROP TABLE barcode_codes"));
+    }));
+}
 
 // Every product has barkod, item_number and most a two-entry barkod3 list; every third a barkod2;
 // every fifth an alternate unit with a barkod list and a barkod_kodu list.

@@ -2,9 +2,10 @@
 
 // The floor a first download is measured against: the same products and alternate units, mapped to the
 // same column values beforehand, written with prepared statements on the SQLite C API into a fresh database
-// opened by the kiosk's own DatabaseManager (same tables, indexes, pragmas, barcode index file and its
-// triggers), with the commits as the download makes them: not waiting for the disk while it writes
-// (DatabaseManager::setCommitsDurable(false)), then synced once at the end.
+// opened by the kiosk's own DatabaseManager (same tables, indexes, pragmas, barcode index table and its
+// triggers, which index every row as it is inserted), with the commits as the download makes them: not
+// waiting for the disk while it writes (DatabaseManager::setCommitsDurable(false)), then synced once at the
+// end.
 
 #include "AwaitTask.h"
 #include "core/database/DatabaseManager.h"
@@ -160,7 +161,7 @@ inline void execOrDie(sqlite3* db, const char* sql) {
 // and of the final sync, in seconds.
 inline double rawLoadSeconds(const RawCatalogue& catalogue, const QString& path, std::size_t unitSize) {
     DatabaseManager db(path);
-    test::awaitTask(db.getTotalProductsCount()); // open, schema, barcode index file and triggers
+    test::awaitTask(db.getTotalProductsCount()); // open, schema, barcode index table and triggers
     test::awaitTask(db.setCommitsDurable(false));
     auto loading = db.run([&catalogue, unitSize](Executor& executor) {
         sqlite3* handle = executor.connection().handle();

@@ -3,7 +3,7 @@
 // sign-in, with its wall time, peak RSS of this process and the longest stall of the UI thread's event loop
 // (a 10 ms timer measuring how late it fires). The raw load (RawCatalogueLoad.h): the same products and
 // alternate units, mapped beforehand, inserted with prepared statements into a fresh database with the
-// kiosk's schema, pragmas, barcode index file and triggers, in one transaction (the headline ratio) and with
+// kiosk's schema, pragmas, barcode index table and triggers, in one transaction (the headline ratio) and with
 // a commit every SyncStore::kProductsPerUnit products (as an incremental run commits). The speed of a shared
 // machine drifts within seconds, so the run has rounds: each downloads into a fresh terminal between two raw
 // loads in one transaction, and its ratio takes their mean; the headline is the median of the rounds'
@@ -66,8 +66,8 @@ QString storedCounts(const QString& path) {
         };
         return QStringLiteral("%1 products, %2 alternate units, %3 + %4 barcode index entries")
             .arg(count("SELECT count(*) FROM sys_items"), count("SELECT count(*) FROM sys_items_altbirimler"),
-                 count("SELECT count(*) FROM barcodes.barcode_item_codes"),
-                 count("SELECT count(*) FROM barcodes.barcode_unit_codes"));
+                 count("SELECT count(*) FROM barcode_codes WHERE kind = 0"),
+                 count("SELECT count(*) FROM barcode_codes WHERE kind = 1"));
     });
     return tavrin::test::awaitTask(std::move(counting));
 }

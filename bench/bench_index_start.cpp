@@ -1,10 +1,10 @@
 // The barcode index at start-up and beside another process, at 1,000,000 products (or the count given as
 // the first argument), on a catalogue written by bulk SQL (bench/LookupCatalogue.h):
 //  1. cold start to the first lookup: a new DatabaseManager in this process, and a one-shot
-//     `tavrinctl lookup` (compared with `tavrinctl lookup ""`, which starts the process but opens nothing);
+//     `tavrinctl lookup` (compared with `tavrinctl status`, which opens the database and counts, and with
+//     `tavrinctl lookup ""`, which starts the process but opens nothing);
 //  2. a stream of lookups, one after the other, through the first 10 s after a start, per second: with the
-//     index file current (audited in the background meanwhile), and with it missing (rebuilt meanwhile);
-//     and the audit's own time;
+//     index in place, and with its table and triggers missing (made again by the start-up check);
 //  3. lookups right after another process's synchronization: a child process writes one page of 200
 //     products with new barcode lists through its own DatabaseManager, then this process looks up.
 // Prints markdown tables. The child mode: bench_index_start --write-page <database> <round>.
@@ -13,7 +13,6 @@
 #include "LatencySummary.h"
 #include "LookupCatalogue.h"
 #include "core/cache/CacheManager.h"
-#include "core/database/BarcodeIndex.h"
 #include "core/database/BarcodeLookup.h"
 #include "core/database/DatabaseManager.h"
 #include "core/database/tables/SysItemsTable.h"
@@ -61,34 +60,24 @@ public:
         fill(m_path, m_products);
         std::printf("Catalogue of %d products written by bulk SQL in %.1f s.\n\n", m_products,
                     msSince(start) / 1000);
-        removeIndexFile();
     }
 
-    // A start without the index file: first the rebuild alone, then again under a stream of lookups, which
-    // shows the slow window and its end.
+    // A start without the index (table and triggers dropped): the start-up check makes it in one pass, then
+    // the same under a stream of lookups.
     void streamWithoutIndex() {
-        removeIndexFile();
+        dropIndex();
         {
             const auto start = Clock::now();
             DatabaseManager kiosk(m_path, m_preferences);
-            test::awaitTask(kiosk.getTotalProductsCount(), 600000); // the open finds the index missing
-            kiosk.barcodeLookup().waitForBackgroundBuild();
-            std::printf("Index rebuilt in the background in %.1f s after an open without its file, no "
-                        "lookups meanwhile.\n\n",
-                        msSince(start) / 1000);
+            test::awaitTask(kiosk.getTotalProductsCount(), 600000); // the open makes the index
+            std::printf(
+                "Index made by the start-up check in %.1f s (open included), no lookups meanwhile.\n\n",
+                msSince(start) / 1000);
         }
-        removeIndexFile();
+        dropIndex();
         const auto start = Clock::now();
-        auto kiosk = std::make_unique<DatabaseManager>(m_path, m_preferences);
-        const double builtAfterMs =
-            stream(*kiosk, start, "index file missing at start (rebuilt in the background)");
-        kiosk->barcodeLookup().waitForBackgroundBuild();
-        if (builtAfterMs > 0) {
-            std::printf("Index complete %.1f s after the start.\n\n", builtAfterMs / 1000);
-        } else {
-            std::printf("Index complete %.1f s after the start (after the stream).\n\n",
-                        msSince(start) / 1000);
-        }
+        DatabaseManager kiosk(m_path, m_preferences);
+        stream(kiosk, start, "index missing at start (made by the start-up check)");
     }
 
     void coldStarts() {
@@ -100,33 +89,23 @@ public:
             first.push_back(msSince(start));
         }
         std::vector<double> oneShot;
+        std::vector<double> status;
         std::vector<double> processOnly;
         for (int i = 0; i < 10; ++i) {
-            oneShot.push_back(runTavrinctl(randomCode()));
-            processOnly.push_back(runTavrinctl(QString()));
+            oneShot.push_back(runTavrinctl({"lookup", randomCode()}));
+            status.push_back(runTavrinctl({"status"}));
+            processOnly.push_back(runTavrinctl({"lookup", QString()}));
         }
         std::printf("Cold start to the first lookup, index current:\n\n| what | runs | median | p99 | max "
                     "|\n|---|---|---|---|---|\n");
         printRow("new DatabaseManager: open + first lookup", summarise(first));
         printRow("`tavrinctl lookup CODE`, whole process", summarise(oneShot));
+        printRow("`tavrinctl status`, whole process", summarise(status));
         printRow("`tavrinctl lookup \"\"`, process without opening the database", summarise(processOnly));
         std::printf("\n");
         const auto start = Clock::now();
         DatabaseManager kiosk(m_path, m_preferences);
         stream(kiosk, start, "index current at start");
-        std::vector<double> audits;
-        for (int i = 0; i < 3; ++i) {
-            const auto opened = Clock::now();
-            DatabaseManager audited(m_path, m_preferences);
-            test::awaitTask(audited.getTotalProductsCount());
-            audited.barcodeLookup().waitForBackgroundBuild();
-            audits.push_back(msSince(opened));
-        }
-        std::printf(
-            "Open to the end of the background audit (no lookups meanwhile):\n\n| what | runs | median "
-            "| p99 | max |\n|---|---|---|---|---|\n");
-        printRow("audit of an index found current", summarise(audits));
-        std::printf("\n");
     }
 
     void afterAnotherProcessesSync() {
@@ -187,25 +166,16 @@ private:
         return codeFor(kind, std::uniform_int_distribution<int>(1, m_products)(m_rng));
     }
 
-    void removeIndexFile() {
-        for (const char* suffix : {"", "-wal", "-shm"}) {
-            QFile::remove(BarcodeIndex::filePathFor(m_path) + QLatin1String(suffix));
-        }
+    void dropIndex() {
+        DatabaseManager schema(m_path, m_preferences);
+        dropBarcodeIndex(schema);
     }
 
     // Lookups one after the other until 10 s after `start`; latency figures per second since the start.
-    // When a background build was seen to end meanwhile: the time it ended, since the start.
-    double stream(DatabaseManager& kiosk, Clock::time_point start, const char* title) {
+    void stream(DatabaseManager& kiosk, Clock::time_point start, const char* title) {
         std::map<int, std::vector<double>> perSecond;
         std::vector<double> all;
-        bool building = false;
-        double builtAfterMs = 0;
         while (msSince(start) < 10000) {
-            const bool nowBuilding = kiosk.barcodeLookup().isBuildingInBackground();
-            if (building && !nowBuilding && builtAfterMs == 0) {
-                builtAfterMs = msSince(start);
-            }
-            building = nowBuilding;
             const QString code = randomCode();
             const auto asked = Clock::now();
             test::awaitTask(kiosk.searchByBarcode(code), 600000);
@@ -222,10 +192,9 @@ private:
         }
         printRow("all", summarise(all));
         std::printf("\n");
-        return builtAfterMs;
     }
 
-    double runTavrinctl(const QString& code) {
+    double runTavrinctl(const QStringList& args) {
         QProcess ctl;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("HOME", m_home.path());
@@ -234,8 +203,7 @@ private:
         env.remove("XDG_DOCUMENTS_DIR");
         ctl.setProcessEnvironment(env);
         const auto start = Clock::now();
-        ctl.start(QCoreApplication::applicationDirPath() + QStringLiteral("/../bin/tavrinctl"),
-                  {"lookup", code});
+        ctl.start(QCoreApplication::applicationDirPath() + QStringLiteral("/../bin/tavrinctl"), args);
         ctl.waitForFinished(600000);
         return msSince(start);
     }

@@ -44,7 +44,6 @@ struct CaseFigures {
 
 struct Catalogue {
     std::unique_ptr<DatabaseManager> db;
-    std::unique_ptr<BarcodeIndex> unbuilt; // never installed: every search runs the literal queries
     double fillSeconds = 0;
     double indexSeconds = 0;
 };
@@ -63,9 +62,8 @@ double secondsSince(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-// Built once per size: schema through the manager, rows by bulk SQL (no index triggers: its index file is
-// removed), then the manager opens it again and rebuilds the index in the background, as the kiosk does
-// when it finds its index file missing.
+// Built once per size: schema through the manager without the barcode index, rows by bulk SQL, then the
+// manager opens it again and its start-up check makes the index in one pass, as after an upgrade.
 std::map<int, Catalogue>& catalogues() {
     static std::map<int, Catalogue> built;
     return built;
@@ -79,22 +77,15 @@ Catalogue& catalogue(int products) {
     const QString path = folder().path() + QStringLiteral("/lookup-%1.db").arg(products);
     {
         DatabaseManager schema(path);
-        test::awaitTask(schema.getTotalProductsCount());
+        dropBarcodeIndex(schema);
     }
     auto start = Clock::now();
     fill(path, products);
     c.fillSeconds = secondsSince(start);
 
-    for (const char* suffix : {"", "-wal", "-shm"}) {
-        QFile::remove(BarcodeIndex::filePathFor(path) + QLatin1String(suffix));
-    }
-
     c.db = std::make_unique<DatabaseManager>(path);
-    c.unbuilt = std::make_unique<BarcodeIndex>();
     start = Clock::now();
-    // The open finds the index missing and starts the build on the builder's own connection.
-    test::awaitTask(c.db->getTotalProductsCount(), 600000);
-    c.db->barcodeLookup().waitForBackgroundBuild();
+    test::awaitTask(c.db->getTotalProductsCount(), 600000); // the open makes the index
     c.indexSeconds = secondsSince(start);
     return c;
 }
@@ -110,7 +101,7 @@ Figures percentiles(std::vector<double> micros) {
 void BM_Lookup(benchmark::State& state, int products, Kind kind, std::string label, bool indexed) {
     Catalogue& c = catalogue(products);
     const QString storage = ProductResultBuilder::storageBaseUrl();
-    BarcodeIndex* index = indexed ? &c.db->barcodeLookup().index() : c.unbuilt.get();
+    const BarcodeIndex index(indexed ? BarcodeIndex::Answers::byIndex : BarcodeIndex::Answers::literally);
     std::mt19937 rng(unsigned(products) + unsigned(kind));
     std::uniform_int_distribution<int> pick(1, products);
     std::vector<double> roundTrip;
@@ -118,8 +109,7 @@ void BM_Lookup(benchmark::State& state, int products, Kind kind, std::string lab
     if (indexed) { // statements prepared, pages cached: the kiosk's steady state
         for (int i = 0; i < 20; ++i) {
             auto warmUp = c.db->run([index, code = codeFor(kind, pick(rng)), storage](Executor& e) {
-                index->check(e);
-                return BarcodeLookup::lookUp(e, *index, code, 1, storage).has_value();
+                return BarcodeLookup::lookUp(e, index, code, 1, storage).has_value();
             });
             test::awaitTask(std::move(warmUp));
         }
@@ -131,9 +121,9 @@ void BM_Lookup(benchmark::State& state, int products, Kind kind, std::string lab
             const auto workStart = Clock::now();
             bool found = false;
             inReadTransaction(e, [&](Executor& x) { // as BarcodeLookup::searchByBarcode does
-                index->check(x);
+                const BarcodeIndex current = index.usesIndex() ? BarcodeIndex::current(x) : index;
                 found =
-                    BarcodeLookup::lookUp(x, *index, code, BarcodeLookup::activePriceTier(x, 1, 1), storage)
+                    BarcodeLookup::lookUp(x, current, code, BarcodeLookup::activePriceTier(x, 1, 1), storage)
                         .has_value();
             });
             return std::make_pair(found, secondsSince(workStart));

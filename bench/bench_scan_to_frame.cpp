@@ -18,7 +18,6 @@
 #include "app/theme/FontLoader.h"
 #include "core/cache/CacheManager.h"
 #include "core/config/DeploymentConfig.h"
-#include "core/database/BarcodeIndex.h"
 #include "core/database/BarcodeLookup.h"
 #include "core/database/DatabaseManager.h"
 #include "core/features/scanner/ScannerCubit.h"
@@ -179,7 +178,8 @@ public:
     // Scans through the first 10 s after a start, per second since the start.
     void firstSeconds(bool indexMissing) {
         if (indexMissing) {
-            QFile::remove(BarcodeIndex::filePathFor(m_path));
+            DatabaseManager schema(m_path, m_preferences);
+            dropBarcodeIndex(schema);
         }
         QElapsedTimer sinceStart;
         sinceStart.start();
@@ -190,9 +190,8 @@ public:
             perSecond[second].push_back(measure(kiosk));
             pump(kPause);
         }
-        header(indexMissing
-                   ? "First 10 s after a start, barcode index file missing (rebuilt in the background):"
-                   : "First 10 s after a start, barcode index current:");
+        header(indexMissing ? "First 10 s after a start, barcode index missing (made by the start-up check):"
+                            : "First 10 s after a start, barcode index current:");
         std::vector<double> all;
         for (const auto& [second, ms] : perSecond) {
             printRow(QStringLiteral("%1–%2 s").arg(second).arg(second + 1).toUtf8().constData(),
@@ -201,7 +200,6 @@ public:
         }
         printRow("**all**", summarise(all));
         std::printf("\n");
-        kiosk.database().barcodeLookup().waitForBackgroundBuild();
     }
 
     void warm() {

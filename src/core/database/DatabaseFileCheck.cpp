@@ -1,6 +1,7 @@
 #include "core/database/DatabaseFileCheck.h"
 
 #include "core/database/DatabaseError.h"
+#include "core/database/DatabaseFileLock.h"
 #include "core/database/Executor.h"
 #include "core/database/SqliteConnection.h"
 #include "core/database/tables/SysItemsAltbirimlerTable.h"
@@ -13,6 +14,9 @@
 #include <QFileInfo>
 #include <QtEndian>
 #include <sqlite3.h>
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
 
 namespace tavrin {
 
@@ -164,15 +168,36 @@ void verifySchema(Executor& executor) {
 QString moveDatabaseAside(const QString& path) {
     const QString aside = path + QStringLiteral(".broken-") +
                           QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmsszzz"));
-    for (const QString& suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")}) {
-        if (!QFile::exists(path + suffix)) {
-            continue;
+    const bool locked = DatabaseFileLock::whileHeld(path, [&path, &aside] {
+        for (const QString& suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")}) {
+            if (!QFile::exists(path + suffix)) {
+                continue;
+            }
+            if (!QFile::rename(path + suffix, aside + suffix) && !QFile::remove(path + suffix)) {
+                throw DatabaseError("cannot move the damaged database aside: " +
+                                    (path + suffix).toStdString());
+            }
         }
-        if (!QFile::rename(path + suffix, aside + suffix) && !QFile::remove(path + suffix)) {
-            throw DatabaseError("cannot move the damaged database aside: " + (path + suffix).toStdString());
-        }
+    });
+    if (!locked) {
+        throw DatabaseError("the damaged database stays until the other process's synchronization ends: " +
+                                path.toStdString(),
+                            SQLITE_BUSY);
     }
     return aside;
+}
+
+std::optional<FileIdentity> fileIdentity(const QString& path) {
+#ifdef Q_OS_UNIX
+    struct stat info {};
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0) {
+        return std::nullopt;
+    }
+    return FileIdentity(quint64(info.st_dev), quint64(info.st_ino));
+#else
+    // Windows refuses to rename or remove a file another process holds open.
+    return QFileInfo::exists(path) ? std::optional<FileIdentity>(FileIdentity{}) : std::nullopt;
+#endif
 }
 
 } // namespace tavrin

@@ -4,6 +4,8 @@
 // so the terminal can start again with an empty catalogue (and a full download) instead of failing forever.
 
 #include <QString>
+#include <optional>
+#include <utility>
 
 namespace tavrin {
 
@@ -33,7 +35,14 @@ bool damageConfirmed(const QString& path);
 // the schema this program creates.
 void verifySchema(Executor& executor);
 
-// Renames the file and its -wal/-shm companions to "<name>.broken-<time>"; the new name of the main file.
+// Renames the file and its -wal/-shm companions to "<name>.broken-<time>", while holding the lock file
+// beside the database (DatabaseFileLock); the new name of the main file. DatabaseError with SQLITE_BUSY when
+// another process holds the lock (the file stays; the next open tries again).
 QString moveDatabaseAside(const QString& path);
+
+// Which file a path names (device and file number): a connection whose file was replaced by another
+// process (moved aside, a new one made) sees a different identity at its path and opens again.
+using FileIdentity = std::pair<quint64, quint64>;
+std::optional<FileIdentity> fileIdentity(const QString& path);
 
 } // namespace tavrin

@@ -1,7 +1,7 @@
 #include "core/database/DatabaseManager.h"
 
 #include "core/cache/CacheManager.h"
-#include "core/database/BarcodeIndex.h"
+#include "core/database/BarcodeIndexSchema.h"
 #include "core/database/BarcodeLookup.h"
 #include "core/database/DatabaseError.h"
 #include "core/database/DatabaseFileCheck.h"
@@ -31,6 +31,10 @@ const char* const kDamagedMessage =
 
 void configure(Executor& executor) {
     executor.execute(QStringLiteral("PRAGMA foreign_keys = ON"));
+    // A row that INSERT OR REPLACE removes then leaves the barcode index through its delete trigger.
+    executor.execute(QStringLiteral("PRAGMA recursive_triggers = ON"));
+    // The index's triggers make SQLite keep statement journals; in memory they cost no file writes.
+    executor.execute(QStringLiteral("PRAGMA temp_store = MEMORY"));
     executor.query(QStringLiteral("PRAGMA journal_mode = WAL"));
 }
 
@@ -39,6 +43,7 @@ void create(Executor& executor) {
     SysItemsAltbirimlerTable::createTable(executor);
     SysParametrelerTable::createTable(executor);
     SysSyncTable::createTable(executor);
+    BarcodeIndexSchema::make(executor);
 }
 
 qint64 schemaVersion(Executor& executor) {
@@ -143,6 +148,13 @@ void syncFile(sqlite3* db, int pointerOp) {
     }
 }
 
+// Commits made with synchronous NORMAL are in the log (or already copied into the database by a checkpoint).
+void syncCommitted(Executor& executor) {
+    sqlite3* db = executor.connection().handle();
+    syncFile(db, SQLITE_FCNTL_JOURNAL_POINTER);
+    syncFile(db, SQLITE_FCNTL_FILE_POINTER);
+}
+
 } // namespace
 
 QCoro::Task<void> DatabaseManager::setCommitsDurable(bool durable) {
@@ -150,22 +162,26 @@ QCoro::Task<void> DatabaseManager::setCommitsDurable(bool durable) {
         executor.execute(durable ? QStringLiteral("PRAGMA main.synchronous = FULL")
                                  : QStringLiteral("PRAGMA main.synchronous = NORMAL"));
         if (durable) {
-            // Commits made meanwhile are in the log (or already copied into the database by a checkpoint).
-            sqlite3* db = executor.connection().handle();
-            syncFile(db, SQLITE_FCNTL_JOURNAL_POINTER);
-            syncFile(db, SQLITE_FCNTL_FILE_POINTER);
+            syncCommitted(executor);
         }
     });
     co_await setting;
 }
 
+QCoro::Task<void> DatabaseManager::syncToDisk() {
+    auto syncing = run([](Executor& executor) { syncCommitted(executor); });
+    co_await syncing;
+}
+
 QCoro::Task<void> DatabaseManager::clearAllTables() {
     auto clearing = run([this](Executor& executor) {
         try {
-            inWriteTransaction(executor, [index = &m_barcodeLookup->index()](Executor& e) {
-                index->detach(e); // the barcode index's row triggers would make every DELETE row by row
+            inWriteTransaction(executor, [](Executor& e) {
+                // The barcode index's row triggers would make every DELETE row by row; the index table is
+                // emptied with the others.
+                BarcodeIndexSchema::dropTriggers(e);
                 clearTables(e);
-                index->attach(e);
+                BarcodeIndexSchema::createTriggers(e);
             });
         } catch (const DatabaseError& error) {
             // A wipe that meets a damaged file, or one that lost a table this program made (dropped by hand),
@@ -178,6 +194,16 @@ QCoro::Task<void> DatabaseManager::clearAllTables() {
         }
     });
     co_await clearing;
+}
+
+QCoro::Task<void> DatabaseManager::suspendBarcodeIndex() {
+    auto suspending = transaction([](Executor& executor) { BarcodeIndexSchema::suspend(executor); });
+    co_await suspending;
+}
+
+QCoro::Task<void> DatabaseManager::rebuildBarcodeIndex() {
+    auto rebuilding = transaction([](Executor& executor) { BarcodeIndexSchema::rebuild(executor); });
+    co_await rebuilding;
 }
 
 QCoro::Task<qint64> DatabaseManager::getTotalProductsCount() {
@@ -346,10 +372,6 @@ void DatabaseManager::runJob(const std::function<void(Executor&)>& body, Mode mo
         if (!isDamageCode(error.code())) {
             throw;
         }
-        if (m_executor && m_barcodeLookup->index().dropIfDamaged(*m_executor)) {
-            // the barcode index's own file, not the catalogue: lookups go on with the literal queries
-            throw DatabaseError(error.what());
-        }
         dropConnection(); // the next job opens again
         if (!damageConfirmed(filePath())) {
             throw DatabaseError(std::string("disk okuma hatası: ") + error.what(), SQLITE_IOERR_READ);
@@ -425,8 +447,16 @@ void DatabaseManager::dropConnection() {
 }
 
 Executor& DatabaseManager::openOnWorker() {
+    if (m_executor && fileIdentity(m_executor->connection().path()) != m_openedFile) {
+        // Another process moved the file aside and made a new one: this connection reads a file no one
+        // else will see again.
+        qDebug().noquote() << QStringLiteral(
+            "[DatabaseManager] Veritabanı dosyası değişmiş; yeniden açılıyor.");
+        dropConnection();
+    }
     if (!m_executor) {
         m_executor = openConnection();
+        m_openedFile = fileIdentity(m_executor->connection().path());
         m_hooksApplied = 0;
     }
     try {
@@ -476,6 +506,14 @@ std::unique_ptr<Executor> DatabaseManager::openChecked(const QString& path) {
     applySchemaVersion(*executor);
     SysSyncTable::createTable(*executor);
     verifySchema(*executor);
+    if (!BarcodeIndexSchema::ensure(*executor)) {
+        qDebug().noquote() << QStringLiteral("[DatabaseManager] Barkod dizini oluşturuldu.");
+    }
+    if (!BarcodeIndexSchema::removeFormerIndexFile(path)) {
+        qDebug().noquote() << QStringLiteral(
+                                  "[DatabaseManager] Eski barkod dizini dosyası henüz silinemedi: ") +
+                                  BarcodeIndexSchema::formerIndexFile(path);
+    }
     return executor;
 }
 

@@ -15,6 +15,7 @@
 #include <mutex>
 #include <optional>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace tavrin {
@@ -95,7 +96,14 @@ public:
     // With `durable` true, commits wait again (synchronous FULL) and everything committed so far is synced
     // to disk before this completes.
     QCoro::Task<void> setCommitsDurable(bool durable);
+    // Everything committed so far is synced to disk (the log and the database file) before this completes,
+    // whatever the commits' setting.
+    QCoro::Task<void> syncToDisk();
     QCoro::Task<void> clearAllTables();
+    // For a first download: the barcode index's triggers stop their per-row work (every writer's, until
+    // the rebuild) and lookups run the literal queries; the rebuild fills the index in one pass.
+    QCoro::Task<void> suspendBarcodeIndex();
+    QCoro::Task<void> rebuildBarcodeIndex();
     QCoro::Task<qint64> getTotalProductsCount();
 
     // The product, or alternate unit, for a scanned or typed barcode, priced in the active tier of the
@@ -103,7 +111,7 @@ public:
     QCoro::Task<std::optional<ProductLookupResult>> searchByBarcode(QString barcode);
     // The sales price tier 1 to 5 (parameter "6-6" of the branch, else of the company; 1 otherwise).
     QCoro::Task<int> getActivePriceTier();
-    // The lookup and its barcode index (tests and benchmarks wait for the index build through it).
+    // The lookup itself (tests ask it with a company and branch of their own).
     BarcodeLookup& barcodeLookup() { return *m_barcodeLookup; }
     // The database file (the default path worked out now when none was given).
     QString filePath() const;
@@ -151,6 +159,7 @@ private:
     std::unique_ptr<QObject> m_resumeContext;
     // worker-thread state
     std::unique_ptr<Executor> m_executor;
+    std::optional<std::pair<quint64, quint64>> m_openedFile; // device and number of the file opened
     size_t m_hooksApplied = 0;
     struct SharedTransaction {
         bool open = false;

@@ -1,5 +1,6 @@
 #include "core/database/TableBrowserQueries.h"
 
+#include "core/database/BarcodeIndexSchema.h"
 #include "core/database/Executor.h"
 #include "core/database/SqlIdentifier.h"
 
@@ -56,9 +57,12 @@ SearchFilter searchFilter(const std::vector<QString>& columns, const QString& se
 } // namespace
 
 std::vector<QString> TableBrowserQueries::tableNames(Executor& executor) {
-    const auto rows = executor.query(QStringLiteral(
-        "SELECT name FROM sqlite_master WHERE type='table' AND name NOT LIKE 'sqlite_%' AND name NOT LIKE "
-        "'android_%' ORDER BY name"));
+    const auto rows = executor.query(
+        QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' AND name NOT LIKE 'sqlite_%' AND "
+                       "name NOT LIKE "
+                       "'android_%' AND name <> ? ORDER BY name"),
+        {QLatin1String(
+            BarcodeIndexSchema::tableName)}); // the barcode index is the program's, as SQLite's own tables
     return names(rows);
 }
 

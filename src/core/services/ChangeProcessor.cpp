@@ -325,6 +325,9 @@ QCoro::Task<void> ChangeProcessor::acknowledge(QString path, nlohmann::ordered_j
     // A run that must stop does not tell the server it applied anything.
     auto checking = m_guard.checkpoint();
     co_await checking;
+    // The run's commits do not wait for the disk: what the server is told was applied must be there first.
+    auto syncing = m_database.syncToDisk();
+    co_await syncing;
     try {
         auto sending = m_base.post(path, std::move(body));
         co_await sending;

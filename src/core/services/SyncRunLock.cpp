@@ -1,5 +1,6 @@
 #include "core/services/SyncRunLock.h"
 
+#include "core/database/DatabaseFileLock.h"
 #include "core/database/DatabaseManager.h"
 
 #include <QCoroFuture>
@@ -11,20 +12,28 @@
 namespace tavrin {
 
 SyncRunLock::SyncRunLock(QString path)
-    : m_path(path.isEmpty() ? DatabaseManager::defaultPath() + QStringLiteral(".sync.lock") : std::move(path))
+    : m_path(path.isEmpty() ? DatabaseFileLock::pathFor(DatabaseManager::defaultPath()) : std::move(path))
     , m_file(std::make_unique<QLockFile>(m_path)) {
     // A run may take minutes; only a dead owner makes the lock stale, never its age.
     m_file->setStaleLockTime(0);
 }
 
-SyncRunLock::~SyncRunLock() = default;
+SyncRunLock::~SyncRunLock() {
+    unlock();
+}
 
 SyncRunLock::Outcome SyncRunLock::tryLock() {
+    if (m_file->isLocked()) {
+        return Outcome::locked;
+    }
     QDir().mkpath(QFileInfo(m_path).absolutePath());
     return outcome(m_file->tryLock(0));
 }
 
 QCoro::Task<SyncRunLock::Outcome> SyncRunLock::lock(std::chrono::milliseconds wait) {
+    if (m_file->isLocked()) {
+        co_return Outcome::locked;
+    }
     QDir().mkpath(QFileInfo(m_path).absolutePath());
     QLockFile* file = m_file.get();
     QFuture<bool> waiting =
@@ -36,6 +45,7 @@ QCoro::Task<SyncRunLock::Outcome> SyncRunLock::lock(std::chrono::milliseconds wa
 void SyncRunLock::unlock() {
     if (m_file->isLocked()) {
         m_file->unlock();
+        DatabaseFileLock::noteHeld(m_path, false);
     }
 }
 
@@ -45,6 +55,7 @@ bool SyncRunLock::isLocked() const {
 
 SyncRunLock::Outcome SyncRunLock::outcome(bool locked) const {
     if (locked) {
+        DatabaseFileLock::noteHeld(m_path, true); // moving damaged files aside needs no second lock
         return Outcome::locked;
     }
     if (m_file->error() == QLockFile::LockFailedError) {

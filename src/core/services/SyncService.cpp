@@ -145,8 +145,18 @@ QCoro::Task<SyncResult> SyncService::runFlagged(SyncSession session, bool forceF
             result = co_await full;
         } else {
             report(onProgress, QStringLiteral("Değişiklikler kontrol ediliyor..."), 0.1);
-            auto processing = m_changes->syncProcess(session, onProgress);
-            result = co_await processing;
+            // Hundreds of small commits: none waits for the disk; acknowledgements and the end sync first.
+            auto relaxing = m_database.setCommitsDurable(false);
+            co_await relaxing;
+            std::exception_ptr failure;
+            try {
+                auto processing = m_changes->syncProcess(session, onProgress);
+                result = co_await processing;
+            } catch (...) {
+                failure = std::current_exception();
+            }
+            auto restoring = restoreDurableCommits(failure);
+            co_await restoring;
             // Only a completed run moves the last synchronization time.
             if (result.success) {
                 auto recounting = m_database.getTotalProductsCount();
@@ -214,6 +224,9 @@ QCoro::Task<SyncResult> SyncService::fullRun(SyncSession session, SyncProgress o
     Download download;
     std::exception_ptr failure;
     try {
+        // The rows go in without per-row barcode index work; lookups meanwhile run the literal queries.
+        auto suspending = m_database.suspendBarcodeIndex();
+        co_await suspending;
         auto parameters = syncParametersInitial(session);
         co_await parameters;
         report(onProgress, QStringLiteral("Ürünler indiriliyor..."), 0.15);
@@ -225,22 +238,19 @@ QCoro::Task<SyncResult> SyncService::fullRun(SyncSession session, SyncProgress o
     try {
         auto committing = m_database.commitSharedUnits(); // also the pages written before a failure
         co_await committing;
+        // In one pass, also over the rows of a download that failed; a stopped run leaves it suspended
+        // (lookups stay right on the literal queries) for the next full download.
+        auto checking = m_guard.checkpoint();
+        co_await checking;
+        auto indexing = m_database.rebuildBarcodeIndex();
+        co_await indexing;
     } catch (...) {
         if (!failure) {
             failure = std::current_exception(); // a failure of the run itself is the one to report
         }
     }
-    try {
-        auto restoring = m_database.setCommitsDurable(true);
-        co_await restoring;
-    } catch (...) {
-        if (!failure) {
-            throw; // the flag stays set: the next run downloads everything again
-        }
-    }
-    if (failure) {
-        std::rethrow_exception(failure);
-    }
+    auto restoring = restoreDurableCommits(failure); // a failure leaves the flag set: all again next time
+    co_await restoring;
     auto rechecking = m_guard.checkpoint();
     co_await rechecking;
     auto saving = m_cache.saveSyncInfo(download.total);
@@ -256,6 +266,20 @@ QCoro::Task<SyncResult> SyncService::fullRun(SyncSession session, SyncProgress o
     report(onProgress, QStringLiteral("Senkronizasyon tamamlandı!"), 1.0);
     co_return SyncResult{true,
                          QString::number(download.total) + QStringLiteral(" ürün başarıyla indirildi.")};
+}
+
+QCoro::Task<void> SyncService::restoreDurableCommits(std::exception_ptr failure) {
+    try {
+        auto restoring = m_database.setCommitsDurable(true);
+        co_await restoring;
+    } catch (...) {
+        if (!failure) {
+            throw;
+        }
+    }
+    if (failure) {
+        std::rethrow_exception(failure);
+    }
 }
 
 QCoro::Task<void> SyncService::syncParametersInitial(SyncSession session) {

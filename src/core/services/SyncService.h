@@ -10,6 +10,7 @@
 
 #include <QCoroTask>
 #include <chrono>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -95,6 +96,9 @@ private:
     QCoro::Task<SyncResult> fullRun(SyncSession session, SyncProgress onProgress);
     // Stores a run's failure for the settings dialog and the command line, unless the session changed.
     QCoro::Task<void> recordFailure(QString message);
+    // Commits wait for the disk again and what was committed is synced; then `failure`, if any, is rethrown
+    // (it wins over a failure of the sync itself).
+    QCoro::Task<void> restoreDurableCommits(std::exception_ptr failure);
     QCoro::Task<void> syncParametersInitial(SyncSession session);
     QCoro::Task<Download> downloadAllProductsInitial(SyncSession session, SyncProgress onProgress);
     void endRun();

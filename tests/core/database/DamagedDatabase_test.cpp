@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLockFile>
 #include <QRandomGenerator>
 #include <QTimer>
 #include <functional>
@@ -198,4 +199,31 @@ TEST_F(DamagedDatabase, AWipeThatMeetsAMissingTableStartsAnEmptyDatabase) {
 }
 
 } // namespace
+// Two managers of one file, as two processes: files are moved aside only while the lock beside the database
+// is held, and the other one, whose file was replaced, opens the new one instead of going on with the old.
+TEST_F(DamagedDatabase, FilesMoveAsideOnlyUnderTheLockAndTheOtherConnectionFollows) {
+    writeProducts(3);
+    m_db = std::make_unique<DatabaseManager>(dbPath());
+    DatabaseManager other(dbPath());
+    ASSERT_EQ(awaitTask(db().getTotalProductsCount()), 3);
+    ASSERT_EQ(awaitTask(other.getTotalProductsCount()), 3);
+    sqlite3* byHand = nullptr;
+    ASSERT_EQ(sqlite3_open(dbPath().toUtf8().constData(), &byHand), SQLITE_OK);
+    sqlite3_busy_timeout(byHand, 10000);
+    ASSERT_EQ(sqlite3_exec(byHand, "DROP TABLE sys_items_altbirimler", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(byHand);
+
+    {
+        QLockFile held(dbPath() + ".sync.lock"); // a run of another process
+        ASSERT_TRUE(held.tryLock(0));
+        EXPECT_THROW(awaitTask(db().clearAllTables()), DatabaseError);
+        EXPECT_TRUE(brokenFiles().isEmpty()) << "nothing moved while another process holds the lock";
+    }
+    awaitTask(db().clearAllTables());
+    EXPECT_EQ(brokenFiles().size(), 1);
+    inTransaction([](Executor& e) { SysItemsTable::upsertItem(e, product(7)); });
+    EXPECT_EQ(awaitTask(other.getTotalProductsCount()), 1) << "the other connection reads the new file";
+    EXPECT_EQ(awaitTask(db().getTotalProductsCount()), 1);
+}
+
 } // namespace tavrin

@@ -75,8 +75,8 @@ TEST(DatabaseManagerDefaultPath, FirstStartCreatesFoldersSchemaAndIndexes) {
     EXPECT_EQ(capture.messages(), QStringList{"[DatabaseManager] Veritabanı yolu: " + path});
 
     auto schema = db.run([](Executor& e) {
-        EXPECT_EQ(namesOf(e, "table"),
-                  (QStringList{"sys_items", "sys_items_altbirimler", "sys_parametreler", "sys_sync"}));
+        EXPECT_EQ(namesOf(e, "table"), (QStringList{"barcode_codes", "sys_items", "sys_items_altbirimler",
+                                                    "sys_parametreler", "sys_sync"}));
         EXPECT_EQ(namesOf(e, "index"),
                   (QStringList{"idx_sys_items_altbirimler_barkod", "idx_sys_items_altbirimler_barkod_kodu",
                                "idx_sys_items_altbirimler_item_id", "idx_sys_items_altbirimler_vexa_id",

@@ -82,13 +82,8 @@ protected:
         });
         closeAll();
     }
-    // The manager and the barcode index builder's connection closed, so a new VFS sees every open.
-    void closeAll() {
-        if (m_db) {
-            db().barcodeLookup().waitForBackgroundBuild();
-            m_db.reset();
-        }
-    }
+    // The manager's connection closed, so a new VFS sees every open.
+    void closeAll() { m_db.reset(); }
     QStringList filesPutAside() const { return QDir(m_dir.path()).entryList({"*.broken-*"}, QDir::Files); }
     // The jobs a kiosk runs at start and while it scans and downloads; each one may fail, none may decide
     // that the file is damaged.
@@ -148,7 +143,6 @@ TEST_F(PassingFaults, FailingCallsEndTheJobAndLeaveTheIntactFile) {
         {"sync", Op::sync, 1, SQLITE_IOERR_FSYNC, ""},
         {"log cannot be opened", Op::open, 1, SQLITE_CANTOPEN, "-wal"},
         {"database cannot be opened", Op::open, 1, SQLITE_CANTOPEN, "tavrin.db"},
-        {"index file cannot be opened", Op::open, 1, SQLITE_CANTOPEN, ".barcodes"},
         {"every second open", Op::open, 2, SQLITE_CANTOPEN, ""},
         {"shared memory", Op::shmMap, 2, SQLITE_IOERR_SHMMAP, ""},
         {"out of memory on read", Op::read, 5, SQLITE_NOMEM, ""},

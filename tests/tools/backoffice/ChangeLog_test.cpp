@@ -65,16 +65,24 @@ TEST_F(BackofficeChangeLog, AdminChangesAreListedAppliedAndGoneOnceAcknowledged)
     EXPECT_EQ(listed[0]["firmaid"], "1");
     EXPECT_EQ(listed[3]["id"], std::to_string(parameterChange));
 
-    // The lists show the changes.
-    const Json page0 = products("update");
-    EXPECT_EQ(page0[4]["sales_price"], "99,75");
-    EXPECT_EQ(page0[4]["name"].get<std::string>().empty(), false);
-    EXPECT_EQ(page0[6]["id"], 8); // 7 is gone
+    // The lists show the changes: the product pages after a change list hold the products it named;
+    // after a parameter request (a first download starts with one) the whole catalogue again.
+    const Json changed = products("update");
+    ASSERT_EQ(changed.size(), 2u);
+    EXPECT_EQ(changed[0]["id"], 5);
+    EXPECT_EQ(changed[0]["sales_price"], "99,75");
+    EXPECT_EQ(changed[1]["id"], newId);
+    EXPECT_GT(products("update").size(), 2u) << "the short page ended the changed products";
+    changes();
     ASSERT_EQ(products("delete").size(), 1u);
     EXPECT_EQ(products("delete")[0]["id"], 7);
     EXPECT_EQ(
         call("op-Parameter/listParameter", listBody("update", 0, 500), m_token).json()["records"][0]["deger"],
         "2");
+    const Json page0 = products("update");
+    EXPECT_EQ(page0[4]["sales_price"], "99,75");
+    EXPECT_EQ(page0[4]["name"].get<std::string>().empty(), false);
+    EXPECT_EQ(page0[6]["id"], 8); // 7 is gone
 
     // Acknowledgements remove what they confirm, and only that.
     acknowledge("op-Product/markAsDeleteProduct", {7}, Json::array());

@@ -1,7 +1,8 @@
 // A running kiosk and tavrinctl writing the same database from another process: the kiosk's lookups stay
 // those of the literal queries after a synchronization that changed a list barcode, after a local reset
 // and a sign-in to another company (other products under the same local ids), and after a download
-// killed half-way; tavrinctl's own one-shot lookups agree with the kiosk.
+// killed half-way; tavrinctl's own one-shot lookups agree with the kiosk, also after another program
+// changed the lists while no process of the kiosk ran.
 
 #include "AwaitTask.h"
 #include "CtlFixture.h"
@@ -13,6 +14,7 @@
 
 #include <QProcess>
 #include <nlohmann/json.hpp>
+#include <sqlite3.h>
 
 namespace tavrin::test {
 namespace {
@@ -108,6 +110,70 @@ TEST_F(CtlIndexTest, KioskFollowsWhatTavrinctlWritesInAnotherProcess) {
     download.kill();
     download.waitForFinished();
     expectKioskRight(kiosk, companyOne + companyTwo, "download killed");
+}
+
+// Runs SQL on a plain SQLite connection: another program, no code of the kiosk.
+void changeWithPlainSqlite(const QString& path, const char* sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.toUtf8().constData(), &db), SQLITE_OK);
+    char* error = nullptr;
+    EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
+    sqlite3_free(error);
+    sqlite3_close(db);
+}
+
+TEST_F(CtlIndexTest, OneShotLookupsAreRightAfterAnotherProgramChangedTheLists) {
+    startBackoffice();
+    ASSERT_EQ(ctl({"signin", "--user", "demo", "--password", "demo1234"}).exitCode, 0);
+    // While no process of the kiosk runs: new list entries (first, middle, last), entries removed, and the
+    // alternate units' lists made and changed.
+    const struct Round {
+        const char* sql;
+        QStringList found;
+        QStringList gone;
+    } rounds[] = {
+        {"UPDATE sys_items SET barkod3 = '7100000000001, 7100000000002 ,7100000000003' WHERE id = 1; "
+         "UPDATE sys_items SET barkod3 = '7100000000009,7100000000010' WHERE barkod3 = '8690010000088, "
+         "8690010000095'; "
+         "UPDATE sys_items_altbirimler SET barkod = '7200000000001, 7200000000002', barkod_kodu = "
+         "'7300000000001,7300000000002' WHERE id = 1",
+         {"7100000000001", "7100000000002", "7100000000003", "7100000000010", "7200000000002",
+          "7300000000001"},
+         {"8690010000088", "8690010000095"}},
+        {"UPDATE sys_items SET barkod3 = '7100000000004, 7100000000001' WHERE id = 1; "
+         "UPDATE sys_items_altbirimler SET barkod = '7200000000003, 7200000000004', barkod_kodu = 'PK-1' "
+         "WHERE "
+         "id = 1; DELETE FROM sys_items WHERE barkod3 = '7100000000009,7100000000010'",
+         {"7100000000004", "7100000000001", "7200000000004"},
+         {"7100000000002", "7100000000003", "7100000000010", "7200000000002", "7300000000001"}},
+    };
+    for (const Round& round : rounds) {
+        SCOPED_TRACE(round.sql);
+        changeWithPlainSqlite(databasePath(), round.sql);
+        const QStringList codes = round.found + round.gone;
+        const CtlRun lookup = ctl(QStringList{"lookup"} + codes);
+        ASSERT_EQ(lookup.exitCode, 0) << lookup.err.toStdString();
+        const QStringList lines = lookup.out.split('\n', Qt::SkipEmptyParts);
+        ASSERT_EQ(lines.size(), codes.size());
+
+        QTemporaryDir preferences;
+        CacheManager store(preferences.path());
+        awaitTask(store.init());
+        DatabaseManager literal(databasePath(), store);
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            auto answering = literal.run([code = codes[i]](Executor& e) {
+                return BarcodeLookup::lookUp(e, BarcodeIndex(), code, 1,
+                                             ProductResultBuilder::storageBaseUrl());
+            });
+            const auto expected = awaitTask(std::move(answering));
+            EXPECT_EQ(expected.has_value(), i < round.found.size()) << codes[i].toStdString();
+            const auto line = nlohmann::json::parse(lines[i].toStdString());
+            EXPECT_EQ(line.is_null() ? QString("none")
+                                     : QString::fromStdString(line["name"].get<std::string>()),
+                      expected ? expected->name() : QString("none"))
+                << codes[i].toStdString();
+        }
+    }
 }
 
 } // namespace

@@ -215,6 +215,7 @@ HttpReply ApiService::preLogin(const nlohmann::ordered_json& body) {
 HttpReply ApiService::resetUser(const Session& session) {
     m_state.changes.acknowledgeAll(session.user->id);
     m_state.accounts.closeSession(session.token);
+    m_changedProducts.erase(session.token.toStdString());
     return HttpReply::json(200, {{"status", "success"}, {"message", "Kullanıcı sıfırlandı."}});
 }
 
@@ -227,10 +228,26 @@ HttpReply ApiService::listSynchronization(const nlohmann::ordered_json& body, co
     } else {
         companies.insert(session.user->companies.begin(), session.user->companies.end());
     }
-    const Json records =
-        pageOf(m_state.changes.pending(session.user->id, companies), page, limit, &ChangeLog::toJson);
+    const std::vector<ChangeEntry> pending = m_state.changes.pending(session.user->id, companies);
+    const Json records = pageOf(pending, page, limit, &ChangeLog::toJson);
     for (const Json& record : records) {
         m_state.changes.noteSent(session.user->id, std::stoi(record["id"].get<std::string>()));
+    }
+    std::vector<int>& changed = m_changedProducts[session.token.toStdString()];
+    if (page == 0) {
+        changed.clear();
+    }
+    const auto first = static_cast<std::size_t>(page) * static_cast<std::size_t>(limit);
+    for (std::size_t i = first; i < pending.size() && i < first + static_cast<std::size_t>(limit); ++i) {
+        const ChangeEntry& entry = pending[i];
+        const auto product = entry.record();
+        if (entry.isProductChange() && !entry.isDeletion() && product &&
+            std::find(changed.begin(), changed.end(), *product) == changed.end()) {
+            changed.push_back(*product);
+        }
+    }
+    if (changed.empty()) {
+        m_changedProducts.erase(session.token.toStdString());
     }
     return HttpReply::json(
         200, {{"status", "success"}, {"message", ""}, {"error", nullptr}, {"records", records}});
@@ -242,7 +259,20 @@ HttpReply ApiService::listProduct(const nlohmann::ordered_json& body, const Sess
     const int size = intField(body, "offset", 200, 1);
     const std::string type = textField(body, "type");
     if (type == "update") {
-        return recordsReply(m_state.products.pageJson(company, page, size));
+        const auto changed = m_changedProducts.find(session.token.toStdString());
+        if (changed == m_changedProducts.end() || m_state.updatesSendWholeCatalogue) {
+            return recordsReply(m_state.products.pageJson(company, page, size));
+        }
+        std::vector<int> ids;
+        for (int id : changed->second) {
+            if (m_state.products.companyOf(id) == company) {
+                ids.push_back(id);
+            }
+        }
+        if ((static_cast<std::size_t>(page) + 1) * static_cast<std::size_t>(size) > ids.size()) {
+            m_changedProducts.erase(changed); // its last page: later requests page through the catalogue
+        }
+        return recordsReply(m_state.products.pageJson(ids, page, size));
     }
     if (type != "delete") {
         refuse(400, badField.arg(QStringLiteral("type")));
@@ -264,6 +294,7 @@ HttpReply ApiService::markAsDeleteProduct(const nlohmann::ordered_json& body, co
 }
 
 HttpReply ApiService::listParameter(const nlohmann::ordered_json& body, const Session& session) {
+    m_changedProducts.erase(session.token.toStdString());
     const int company = companyOf(body, session);
     const int page = intField(body, "page", 0, 0);
     const int size = intField(body, "offset", 500, 1);

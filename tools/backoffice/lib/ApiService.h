@@ -4,6 +4,9 @@
 
 #include <QString>
 #include <nlohmann/json_fwd.hpp>
+#include <string>
+#include <unordered_map>
+#include <vector>
 
 namespace tavrin {
 
@@ -42,6 +45,10 @@ private:
     HttpReply markAsDeleteParameter(const nlohmann::ordered_json& body, const Session& session);
 
     BackofficeState& m_state;
+    // Per session: the products named by the update entries of the change list it read last. Its next
+    // product "update" pages are those products only, up to the last page; any parameter request (a first
+    // download starts with one) ends that, so a first download always gets the whole catalogue.
+    std::unordered_map<std::string, std::vector<int>> m_changedProducts; // by token
 };
 
 } // namespace tavrin

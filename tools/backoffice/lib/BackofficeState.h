@@ -21,6 +21,9 @@ struct BackofficeState {
     ChangeLog changes;
     FaultInjector faults;
     std::vector<std::string> requestLog; // compact JSON per API call, secrets left out
+    // Answer every product "update" request with the whole catalogue, as a back office may that does not
+    // narrow it to the changed products (the kiosk handles both; tests use it).
+    bool updatesSendWholeCatalogue = false;
 };
 
 } // namespace tavrin

@@ -104,16 +104,23 @@ int ProductStore::count(int company) const {
 }
 
 std::string ProductStore::pageJson(int company, int page, int size) const {
-    std::string out = "[";
     const auto it = m_order.find(company);
-    if (it != m_order.end() && page >= 0 && size > 0) {
-        const auto& order = it->second;
+    return it == m_order.end() ? std::string("[]") : pageJson(it->second, page, size);
+}
+
+std::string ProductStore::pageJson(const std::vector<int>& ids, int page, int size) const {
+    std::string out = "[";
+    if (page >= 0 && size > 0) {
         const auto first = static_cast<std::size_t>(page) * static_cast<std::size_t>(size);
-        for (std::size_t i = first; i < order.size() && i < first + static_cast<std::size_t>(size); ++i) {
-            if (i != first) {
+        for (std::size_t i = first; i < ids.size() && i < first + static_cast<std::size_t>(size); ++i) {
+            const auto item = m_items.find(ids[i]);
+            if (item == m_items.end()) {
+                continue;
+            }
+            if (out.size() > 1) {
                 out += ',';
             }
-            out += m_items.at(order[i]).json;
+            out += item->second.json;
         }
     }
     out += ']';

@@ -32,6 +32,8 @@ public:
     int count(int company) const;
     // The products at positions page*size .. page*size+size-1 of a company, as a JSON array text.
     std::string pageJson(int company, int page, int size) const;
+    // The same over the given products (those that exist, in the given order).
+    std::string pageJson(const std::vector<int>& ids, int page, int size) const;
 
 private:
     struct Item {

@@ -1,17 +1,19 @@
 // The barcode index against the literal queries on random catalogues (RandomCatalogue.h): after inserts,
 // updates, conflict-rule replacements, deletes, a rolled-back transaction and clearAllTables; across a
-// reopen; beside another process that writes through its own index, is killed in the middle of its
-// writes, or leaves the database committed without the index; after writes without the triggers; with an
-// index file that cannot be used; and while a stale index is rebuilt in the background as writes go on.
+// reopen; beside another process that writes, or is killed in the middle of its writes; after writes of
+// another program (a plain SQLite connection), also while no connection of the kiosk is open; after its
+// triggers or table were dropped; and through a first download's suspension and one-pass rebuild.
 
 #include "../DatabaseFixture.h"
 #include "RandomCatalogue.h"
 #include "core/database/BarcodeIndex.h"
+#include "core/database/BarcodeIndexSchema.h"
 #include "core/database/BarcodeLookup.h"
 #include "core/database/DatabaseError.h"
 
 #include <QDir>
 #include <QFile>
+#include <QLockFile>
 #include <QProcess>
 #include <QThread>
 #include <gtest/gtest.h>
@@ -24,13 +26,12 @@ namespace {
 using test::awaitTask;
 using test::DatabaseFixture;
 using test::RandomCatalogue;
-using Trust = BarcodeIndex::Trust;
 
-// Runs SQL on a connection of its own, without the index's triggers: another program's writes.
-void writeWithoutTriggers(const QString& path, const char* sql) {
+// Runs SQL on a plain connection of its own, with no code of the kiosk: another program's writes.
+void writeWithPlainSqlite(const QString& path, const char* sql) {
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(path.toUtf8().constData(), &db), SQLITE_OK);
-    sqlite3_busy_timeout(db, 15000); // the kiosk's background index work may hold the file for a moment
+    sqlite3_busy_timeout(db, 15000);
     char* error = nullptr;
     EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
     sqlite3_free(error);
@@ -39,15 +40,12 @@ void writeWithoutTriggers(const QString& path, const char* sql) {
 
 class DifferentialTest : public DatabaseFixture {
 protected:
-    BarcodeIndex* index() { return &db().barcodeLookup().index(); }
-    QString indexPath() const { return BarcodeIndex::filePathFor(dbPath()); }
-
     void writeRandomly(RandomCatalogue& catalogue, int writes) {
         inTransaction([&catalogue, writes](Executor& e) { catalogue.writeRound(e, writes); });
     }
 
-    Trust trust() {
-        return onDb([index = index()](Executor& e) { return index->check(e); });
+    bool usesIndex() {
+        return onDb([](Executor& e) { return BarcodeIndex::current(e).usesIndex(); });
     }
 
     void reopen() {
@@ -55,7 +53,13 @@ protected:
         m_db = std::make_unique<DatabaseManager>(dbPath());
     }
 
-    // Runs the writer helper (another process with its own index) to its end.
+    std::vector<Row> indexRows() {
+        return onDb([](Executor& e) {
+            return e.query("SELECT kind, code, row_id FROM barcode_codes ORDER BY 1, 2, 3");
+        });
+    }
+
+    // Runs the writer helper (another process) to its end.
     void writeFromAnotherProcess(unsigned seed, int rounds, bool clearFirst = false) {
         QProcess writer;
         QStringList args{dbPath(), QString::number(seed), QString::number(rounds)};
@@ -67,32 +71,22 @@ protected:
         ASSERT_EQ(writer.exitCode(), 0) << writer.readAllStandardError().toStdString();
     }
 
-    // Every query answered through the index, as far as it may answer, and by the literal queries; the
-    // number of hits.
+    // Every query answered through the index and by the literal queries; the number of hits.
     int expectAgreement(const RandomCatalogue& catalogue, const std::string& stage) {
         const QStringList queries = catalogue.queries();
-        return onDb([index = index(), queries, stage](Executor& e) {
-            index->check(e);
+        return onDb([queries, stage](Executor& e) {
+            const BarcodeIndex index(BarcodeIndex::Answers::byIndex);
             int hits = 0;
             for (const QString& q : queries) {
                 const auto literal = SysItemsTable::getByBarcode(e, q);
-                EXPECT_EQ(index->findItem(e, q), literal) << stage << " product query \"" << q.toStdString();
+                EXPECT_EQ(index.findItem(e, q), literal) << stage << " product query \"" << q.toStdString();
                 const auto literalUnit = SysItemsAltbirimlerTable::getByBarcode(e, q);
-                EXPECT_EQ(index->findAltBirim(e, q), literalUnit)
+                EXPECT_EQ(index.findAltBirim(e, q), literalUnit)
                     << stage << " unit query \"" << q.toStdString();
                 hits += int(bool(literal)) + int(bool(literalUnit));
             }
             return hits;
         });
-    }
-
-    // The index is rebuilt as the kiosk would (stale lookups schedule it), then trusted and right.
-    void expectRebuiltAndRight(const RandomCatalogue& catalogue, const std::string& stage) {
-        awaitTask(db().searchByBarcode("any"));
-        db().barcodeLookup().waitForBackgroundBuild();
-        awaitTask(db().barcodeLookup().buildIndex()); // a build that a stale check started after the wait
-        EXPECT_EQ(trust(), Trust::trusted) << stage;
-        expectAgreement(catalogue, stage + " rebuilt");
     }
 };
 
@@ -101,7 +95,7 @@ TEST_F(DifferentialTest, IndexAgreesWithLiteralQueriesThroughWritesAndClearing) 
         SCOPED_TRACE(seed);
         RandomCatalogue catalogue(seed);
         writeRandomly(catalogue, 50);
-        EXPECT_EQ(trust(), Trust::trusted);
+        EXPECT_TRUE(usesIndex());
         EXPECT_GT(expectAgreement(catalogue, "filled"), 20);
 
         writeRandomly(catalogue, 30);
@@ -119,7 +113,7 @@ TEST_F(DifferentialTest, IndexAgreesWithLiteralQueriesThroughWritesAndClearing) 
         awaitTask(db().clearAllTables());
         EXPECT_EQ(expectAgreement(catalogue, "cleared"), 0);
         writeRandomly(catalogue, 40);
-        EXPECT_EQ(trust(), Trust::trusted);
+        EXPECT_TRUE(usesIndex());
         expectAgreement(catalogue, "refilled");
         awaitTask(db().clearAllTables());
     }
@@ -129,15 +123,13 @@ TEST_F(DifferentialTest, IndexOutlivesTheConnectionAndFollowsAnotherProcess) {
     RandomCatalogue catalogue(7);
     writeRandomly(catalogue, 50);
     reopen();
-    EXPECT_EQ(trust(), Trust::trusted) << "kept in its file: no rebuild after a restart";
+    EXPECT_TRUE(usesIndex()) << "kept in the database: no rebuild after a restart";
     EXPECT_GT(expectAgreement(catalogue, "reopened"), 20);
 
-    // The other process keeps the same index file: this connection never has to rebuild it.
     writeFromAnotherProcess(7, 5);
-    EXPECT_EQ(trust(), Trust::trusted);
     expectAgreement(catalogue, "written by another process");
     writeFromAnotherProcess(8, 3, true); // a local reset and a new catalogue
-    EXPECT_EQ(trust(), Trust::trusted);
+    EXPECT_TRUE(usesIndex());
     expectAgreement(RandomCatalogue(8), "cleared and refilled by another process");
 }
 
@@ -153,119 +145,118 @@ TEST_F(DifferentialTest, WriterKilledMidWriteLeavesNoStaleAnswer) {
         }
         ASSERT_TRUE(seen.contains("round 3\n")) << writer.readAllStandardError().toStdString();
         QThread::msleep(delayMs);
-        writer.kill(); // SIGKILL, somewhere in a transaction over both files
+        writer.kill(); // SIGKILL, somewhere in a transaction
         writer.waitForFinished();
         const std::string stage = "killed after " + std::to_string(delayMs) + " ms";
+        EXPECT_TRUE(usesIndex()) << stage;
         expectAgreement(catalogue, stage);
-        expectRebuiltAndRight(catalogue, stage);
     }
-
-    // What a kill between the two files' commits leaves: the database's stamp moved on, the index's not.
-    writeWithoutTriggers(dbPath(), "UPDATE sys_items SET barkod3 = 'torn, 1' WHERE id = (SELECT min(id) FROM "
-                                   "sys_items); UPDATE sqlite_sequence SET seq = seq + 1 WHERE name = "
-                                   "'barcode_index'");
-    EXPECT_EQ(trust(), Trust::untrusted);
-    writeRandomly(catalogue, 5); // a later write must not make the stale index look current
-    EXPECT_EQ(trust(), Trust::untrusted);
-    expectAgreement(catalogue, "torn");
-    expectRebuiltAndRight(catalogue, "torn");
 }
 
-TEST_F(DifferentialTest, WritesWithoutTheTriggersAreNoticed) {
+TEST_F(DifferentialTest, WritesOfAnotherProgramKeepTheIndexWithoutAnyoneNoticing) {
     RandomCatalogue catalogue(21);
     writeRandomly(catalogue, 50);
-    ASSERT_EQ(trust(), Trust::trusted);
-    writeWithoutTriggers(dbPath(), "UPDATE sys_items SET barkod3 = barkod2 || ',' || barkod; "
-                                   "UPDATE sys_items_altbirimler SET barkod = barkod_kodu || ', x'; "
-                                   "DELETE FROM sys_items WHERE id % 3 = 0");
-    EXPECT_EQ(trust(), Trust::untrusted);
-    expectAgreement(catalogue, "written without triggers");
-    expectRebuiltAndRight(catalogue, "written without triggers");
+    // A plain connection: no recursive triggers, so INSERT OR REPLACE removes rows without their delete
+    // trigger and leaves their entries behind.
+    const char* foreign =
+        "UPDATE sys_items SET barkod3 = barkod2 || ',' || barkod; "
+        "UPDATE sys_items_altbirimler SET barkod = barkod_kodu || ', x'; "
+        "DELETE FROM sys_items WHERE id % 3 = 0; "
+        "INSERT OR REPLACE INTO sys_items (id, vexa_id, name, firmaid, barkod3) SELECT id, vexa_id, name, "
+        "firmaid, item_number || ', y' FROM sys_items WHERE id % 2 = 0";
+    writeWithPlainSqlite(dbPath(), foreign);
+    EXPECT_TRUE(usesIndex());
+    expectAgreement(catalogue, "written by another program");
 
-    // The same while no connection of the kiosk is open: the audit after the next open finds it.
+    // The same while no connection of the kiosk is open.
     awaitTask(db().close());
-    writeWithoutTriggers(dbPath(),
+    writeWithPlainSqlite(dbPath(),
                          "UPDATE sys_items SET barkod3 = item_number || ', ' || barkod2 WHERE id % 2 = 0; "
                          "INSERT INTO sys_items_altbirimler (vexa_id, item_id, barkod) SELECT vexa_id + "
                          "1000, id, 'closed, ' || barkod FROM sys_items WHERE id % 4 = 1");
     reopen();
-    trust(); // the open
-    db().barcodeLookup().waitForBackgroundBuild();
-    EXPECT_EQ(trust(), Trust::trusted);
-    EXPECT_GT(expectAgreement(catalogue, "written without triggers while closed"), 10);
-
-    // An audit that finds nothing leaves the index as it is.
-    reopen();
-    trust();
-    db().barcodeLookup().waitForBackgroundBuild();
-    EXPECT_EQ(trust(), Trust::trusted);
-    expectAgreement(catalogue, "audited again");
+    EXPECT_TRUE(usesIndex());
+    EXPECT_GT(expectAgreement(catalogue, "written by another program while closed"), 10);
 }
 
-TEST_F(DifferentialTest, UnusableIndexFileLeavesLookupsOnTheLiteralQueries) {
+TEST_F(DifferentialTest, TriggersDroppedByAnotherProgramAreMadeAgainAtTheNextOpen) {
     RandomCatalogue catalogue(31);
     writeRandomly(catalogue, 40);
     awaitTask(db().close());
+    writeWithPlainSqlite(dbPath(),
+                         "DROP TRIGGER barcode_codes_sys_items_insert; DROP TRIGGER "
+                         "barcode_codes_sys_items_altbirimler_update; UPDATE sys_items SET barkod3 = "
+                         "'dropped, ' || barkod3; INSERT INTO sys_items (vexa_id, name, firmaid, barkod3) "
+                         "VALUES (999, 'x', 1, 'a, b, 1')");
+    reopen();
+    EXPECT_TRUE(usesIndex());
+    EXPECT_GT(expectAgreement(catalogue, "rebuilt at the open"), 10);
 
-    // Cannot be created: every lookup runs the literal queries, writes go on without the triggers.
-    QFile::remove(indexPath());
-    ASSERT_TRUE(QDir().mkpath(indexPath()));
+    writeWithPlainSqlite(dbPath(), "DROP TABLE barcode_codes");
+    EXPECT_FALSE(usesIndex()) << "a table gone while open: the literal queries answer";
     reopen();
-    EXPECT_EQ(trust(), Trust::unavailable);
-    writeRandomly(catalogue, 20);
-    awaitTask(db().clearAllTables());
-    writeRandomly(catalogue, 30);
-    EXPECT_GT(expectAgreement(catalogue, "without an index file"), 10);
-
-    // Damaged: replaced by a new file, rebuilt.
-    awaitTask(db().close());
-    ASSERT_TRUE(QDir(indexPath()).removeRecursively());
-    QFile damaged(indexPath());
-    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
-    damaged.write(QByteArray("not a database ").repeated(500));
-    damaged.close();
-    reopen();
-    EXPECT_NE(trust(), Trust::unavailable);
-    expectRebuiltAndRight(catalogue, "damaged index file");
-
-    // Damaged behind a readable header: the first read of its codes fails once, then the index is dropped;
-    // the catalogue itself stays where it is.
-    awaitTask(db().close());
-    QFile pages(indexPath());
-    ASSERT_TRUE(pages.open(QIODevice::ReadWrite));
-    ASSERT_GT(pages.size(), 3 * 4096);
-    pages.seek(2 * 4096);
-    pages.write(QByteArray(int(pages.size()) - 2 * 4096, '\x5a'));
-    pages.close();
-    reopen();
-    EXPECT_THROW(awaitTask(db().searchByBarcode(catalogue.pool().front())), DatabaseError);
-    EXPECT_EQ(trust(), Trust::unavailable);
-    EXPECT_EQ(QDir(m_dir.path()).entryList({"*.broken-*"}), QStringList());
-    EXPECT_GT(expectAgreement(catalogue, "index dropped when found damaged"), 10);
-    writeRandomly(catalogue, 10);
-    reopen();
-    EXPECT_NE(trust(), Trust::unavailable) << "a new index file at the next open";
-    expectRebuiltAndRight(catalogue, "index file created again");
+    EXPECT_TRUE(usesIndex());
+    expectAgreement(catalogue, "table made again at the open");
 }
 
-TEST_F(DifferentialTest, StaleIndexIsRebuiltInTheBackgroundWhileWritesGoOn) {
+TEST_F(DifferentialTest, SuspendedIndexAnswersLiterallyAndOnePassRebuildIsIdentical) {
     RandomCatalogue catalogue(42);
     writeRandomly(catalogue, 60);
-    awaitTask(db().close());
-    QFile::remove(indexPath());
-    m_db = std::make_unique<DatabaseManager>(dbPath());
-    index()->setChunkRows(4);
+    const std::vector<Row> keptByTriggers = indexRows();
+    ASSERT_GT(keptByTriggers.size(), 20u);
+    onDb([](Executor& e) { BarcodeIndexSchema::rebuild(e); });
+    EXPECT_EQ(indexRows(), keptByTriggers);
 
-    // The open finds no index and starts a build on a connection of its own, a few rows per chunk; lookups
-    // and writes go on meanwhile.
-    EXPECT_EQ(trust(), Trust::untrusted);
-    for (int round = 0; round < 10; ++round) {
-        writeRandomly(catalogue, 3);
-        awaitTask(db().searchByBarcode(catalogue.pool().front()));
+    // A first download: the writes leave the index alone, lookups answer by the literal queries.
+    awaitTask(db().suspendBarcodeIndex());
+    const std::vector<Row> suspended = indexRows();
+    writeRandomly(catalogue, 30);
+    writeFromAnotherProcess(43, 2);
+    EXPECT_EQ(indexRows(), suspended) << "no per-row index work while suspended";
+    EXPECT_FALSE(usesIndex());
+    const auto nameOf = [](const std::optional<ProductLookupResult>& result) {
+        return result ? result->name().toStdString() + " " + result->barkod().toStdString()
+                      : std::string("none");
+    };
+    for (const QString& code : catalogue.queries()) {
+        const auto literal = onDb(
+            [code](Executor& e) { return BarcodeLookup::lookUp(e, BarcodeIndex(), code.trimmed(), 1, {}); });
+        EXPECT_EQ(nameOf(awaitTask(db().searchByBarcode(code))), nameOf(literal)) << code.toStdString();
     }
-    db().barcodeLookup().waitForBackgroundBuild();
-    EXPECT_EQ(trust(), Trust::trusted);
-    EXPECT_GT(expectAgreement(catalogue, "built in the background"), 20);
+    awaitTask(db().rebuildBarcodeIndex());
+    EXPECT_TRUE(usesIndex());
+    EXPECT_GT(expectAgreement(catalogue, "rebuilt after the download"), 20);
+}
+
+TEST_F(DifferentialTest, FormerIndexFileIsRemovedOnlyUnderTheLock) {
+    RandomCatalogue catalogue(51);
+    writeRandomly(catalogue, 5);
+    awaitTask(db().close());
+    const QString former = BarcodeIndexSchema::formerIndexFile(dbPath());
+    const auto writeFormer = [&former] {
+        for (const char* suffix : {"", "-wal", "-shm"}) {
+            QFile file(former + suffix);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write("index");
+        }
+    };
+    writeFormer();
+    writeWithPlainSqlite(dbPath(), "INSERT INTO sqlite_sequence (name, seq) VALUES ('barcode_index', 5)");
+    {
+        QLockFile held(dbPath() + ".sync.lock"); // a run of another process
+        ASSERT_TRUE(held.tryLock(0));
+        reopen();
+        awaitTask(db().getTotalProductsCount());
+        EXPECT_TRUE(QFile::exists(former + "-wal")) << "left while the lock is held elsewhere";
+    }
+    reopen();
+    awaitTask(db().getTotalProductsCount());
+    for (const char* suffix : {"", "-wal", "-shm"}) {
+        EXPECT_FALSE(QFile::exists(former + suffix)) << suffix;
+    }
+    EXPECT_TRUE(onDb([](Executor& e) {
+        return e.query("SELECT 1 FROM sqlite_sequence WHERE name = 'barcode_index'").empty();
+    }));
 }
 
 } // namespace

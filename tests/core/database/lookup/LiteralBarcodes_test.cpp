@@ -65,14 +65,13 @@ TEST_F(LiteralBarcodesTest, WildcardsInScannedTextAreLiteralOnTheIndexAndTheLite
         return result ? result->name().toStdString() : std::string("none");
     };
     for (const auto& [scanned, expected] : cases) {
-        const auto [literal, indexed, trust] =
-            onDb([index = &db().barcodeLookup().index(), text = scanned](Executor& e) {
-                const BarcodeIndex untrusted; // never checked: answers through the literal queries
-                const BarcodeIndex::Trust trust = index->check(e);
-                return std::tuple(BarcodeLookup::lookUp(e, untrusted, text.trimmed(), 1, {}),
-                                  BarcodeLookup::lookUp(e, *index, text.trimmed(), 1, {}), trust);
-            });
-        ASSERT_EQ(trust, BarcodeIndex::Trust::trusted);
+        const auto [literal, indexed, usesIndex] = onDb([text = scanned](Executor& e) {
+            const BarcodeIndex literally; // answers through the literal queries
+            const BarcodeIndex index = BarcodeIndex::current(e);
+            return std::tuple(BarcodeLookup::lookUp(e, literally, text.trimmed(), 1, {}),
+                              BarcodeLookup::lookUp(e, index, text.trimmed(), 1, {}), index.usesIndex());
+        });
+        ASSERT_TRUE(usesIndex);
         EXPECT_EQ(nameOf(literal), expected) << "literal queries, scanned \"" << scanned.toStdString() << '"';
         EXPECT_EQ(nameOf(indexed), expected) << "barcode index, scanned \"" << scanned.toStdString() << '"';
         EXPECT_EQ(nameOf(test::awaitTask(db().searchByBarcode(scanned))), expected)

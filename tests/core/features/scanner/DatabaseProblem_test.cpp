@@ -46,7 +46,6 @@ TEST(ScannerDatabaseProblemTest, AFullDiskAtStartIsSaidNotShownAsAnEmptyStore) {
     EXPECT_EQ(cubit.state().databaseProblem(), QString());
     EXPECT_EQ(cubit.state().totalProductsInDb(), 0);
     cubit.close();
-    db->barcodeLookup().waitForBackgroundBuild();
     db.reset(); // before the VFS goes away
 }
 

@@ -1,7 +1,11 @@
 #include "AwaitTask.h"
+#include "FaultyVfs.h"
 #include "SyncFixture.h"
 #include "core/services/SyncRunGuard.h"
 #include "core/services/SyncStore.h"
+
+#include <atomic>
+#include <sqlite3.h>
 
 namespace tavrin::test {
 namespace {
@@ -61,6 +65,7 @@ TEST_F(ChangeProcessingTest, ChangeListFailuresFailTheRunAndRecordTheFailureNotT
 }
 
 TEST_F(ChangeProcessingTest, ThreeGroupsReportTheirFractionsAndCountTheProducts) {
+    server.state().updatesSendWholeCatalogue = true; // so the update list rewrites all 400 products
     server.state().products.upsert(nlohmann::ordered_json{{"id", 3}, {"name", "Yeni Ad"}}, 1);
     addChange(3, "Stok", "Kart", "update");
     nlohmann::ordered_json parameter = {{"id", 1}, {"firmaid", 1}, {"kod", "6-6"}, {"deger", "3"}};
@@ -206,6 +211,7 @@ TEST_F(ChangeProcessingTest, ListNotReceivedLeavesTheChangeForTheNextRun) {
          {statusFault("op-Parameter/listParameter", 500, {})},
          "Parametre değişiklikleri sunucudan alınamadı"},
     };
+    server.state().updatesSendWholeCatalogue = true; // two pages, so a second page can fail
     int product = 20;
     int deger = 3;
     for (const Case& c : cases) {
@@ -272,6 +278,27 @@ TEST_F(ChangeProcessingTest, ListNotReceivedLeavesTheChangeForTheNextRun) {
         EXPECT_EQ(scalar("SELECT COUNT(*) FROM sys_sync WHERE is_used = '0'"), 0) << c.name;
         EXPECT_EQ(runSync().message, "Verileriniz güncel. Yeni değişiklik bulunamadı.") << c.name;
     }
+}
+
+// Every commit of an incremental run waited for the disk: one changed product at 100,000 made thousands of
+// syncs. Now the disk is synced before the acknowledgement and when the run ends.
+TEST_F(ChangeProcessingTest, IncrementalRunSyncsTheDiskBeforeAcknowledgingAndAtTheEndOnly) {
+    for (int id = 1; id <= 400; ++id) {
+        server.state().products.upsert(nlohmann::ordered_json{{"id", id}, {"sales_price", "1,50"}}, 1);
+        addChange(id, "Stok", "Kart", "update");
+    }
+    awaitTask(db->close()); // the next open goes through the counting layer
+    std::atomic<int> syncs{0};
+    FaultyVfs vfs;
+    vfs.setRule([&syncs](const FaultyVfs::Call& call) {
+        syncs += call.op == FaultyVfs::Op::sync ? 1 : 0;
+        return SQLITE_OK;
+    });
+    ASSERT_TRUE(runSync().success);
+    EXPECT_LE(syncs.load(), 6) << "about 12 units of writing, each committed";
+    EXPECT_EQ(scalar("PRAGMA main.synchronous"), 2) << "commits wait for the disk again";
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM sys_items WHERE sales_price = '1,50'"), 400);
+    awaitTask(db->close()); // before the layer goes away
 }
 
 TEST_F(ChangeProcessingTest, ProductRecordWithoutAlternateUnitsRemovesTheStoredOnes) {

@@ -1,6 +1,7 @@
 #include "AwaitTask.h"
 #include "CatalogGenerator.h"
 #include "SyncFixture.h"
+#include "core/database/BarcodeIndex.h"
 
 #include <QDateTime>
 #include <fstream>
@@ -103,6 +104,31 @@ TEST_F(FullDownloadTest, CommitsWaitForTheDiskAgainOnceAFullDownloadEnds) {
     ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(scalar("PRAGMA main.synchronous"), 2) << "failed";
     EXPECT_TRUE(cache->isFullDownloadPending());
+}
+
+// The rows go in without per-row index work; meanwhile lookups run the literal queries; at the end the index
+// is filled in one pass, as the triggers would have kept it.
+TEST_F(FullDownloadTest, BarcodeIndexIsFilledInOnePassAtTheEnd) {
+    const auto indexState = [](Executor& e) {
+        return std::pair(BarcodeIndex::current(e).usesIndex(),
+                         e.queryInteger("SELECT COUNT(*) FROM barcode_codes WHERE kind >= 0").value_or(-1));
+    };
+    std::optional<QCoro::Task<std::pair<bool, qint64>>> duringPages;
+    const SyncResult completed =
+        awaitTask(sync->syncAll(true, [this, &duringPages, indexState](const QString& text, double) {
+            if (text.contains("(Sayfa: 1)")) {
+                duringPages = db->run(indexState);
+            }
+        }));
+    ASSERT_TRUE(completed.success);
+    ASSERT_TRUE(duringPages);
+    EXPECT_EQ(awaitTask(std::move(*duringPages)), std::pair(false, qint64(0)));
+    const auto [used, entries] = awaitTask(db->run(indexState));
+    EXPECT_TRUE(used);
+    const auto indexed = rows("SELECT kind, code, row_id FROM barcode_codes ORDER BY 1, 2, 3");
+    awaitTask(db->rebuildBarcodeIndex());
+    EXPECT_EQ(rows("SELECT kind, code, row_id FROM barcode_codes ORDER BY 1, 2, 3"), indexed);
+    EXPECT_GT(entries, 50);
 }
 
 TEST_F(FullDownloadTest, RefusedFirstPageFailsTheRunAndKeepsParameters) {
