@@ -160,6 +160,11 @@ QCoro::Task<std::optional<QImage>> ProductImageLoader::load(QUrl url) {
     co_return image;
 }
 
+void ProductImageLoader::clear() {
+    m_memory.clear();
+    m_disk->clear();
+}
+
 void ProductImageLoader::store(const QUrl& url, const QByteArray& bytes) {
     QNetworkCacheMetaData meta;
     meta.setUrl(url);

@@ -43,6 +43,8 @@ public:
     // The cached picture, else the one fetched from the address (then cached); none when it cannot be fetched
     // or is not a picture.
     QCoro::Task<std::optional<QImage>> load(QUrl url);
+    // Forgets every picture, in memory and on disk (a terminal reset).
+    void clear();
 
 private:
     void store(const QUrl& url, const QByteArray& bytes);

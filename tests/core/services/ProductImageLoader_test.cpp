@@ -8,6 +8,7 @@
 #include "core/services/ProductImageLoader.h"
 
 #include <QBuffer>
+#include <QDirIterator>
 #include <QImage>
 #include <QTemporaryDir>
 #include <functional>
@@ -100,6 +101,13 @@ TEST(ProductImageLoaderTest, APictureWithinTheBoundsIsShownAndCached) {
     ASSERT_TRUE(loaded.has_value());
     EXPECT_EQ(loaded->size(), QSize(640, 480));
     EXPECT_TRUE(loader.cached(url).has_value());
+
+    // A terminal reset forgets it, in memory and on disk.
+    loader.clear();
+    EXPECT_FALSE(loader.cached(url).has_value());
+    EXPECT_FALSE(QDirIterator(cache.path(), QDir::Files, QDirIterator::Subdirectories).hasNext());
+    EXPECT_FALSE(ProductImageLoader(cache.path()).cached(url).has_value())
+        << "a later process finds nothing either";
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "core/cache/CacheManager.h"
 #include "core/database/DatabaseManager.h"
 #include "core/services/AuthService.h"
+#include "core/services/ProductImageLoader.h"
 #include "core/services/ReplyMessage.h"
 #include "core/services/SyncService.h"
 
@@ -380,6 +381,7 @@ QCoro::Task<ResetOutcome> AuthCubit::wipeStopped(ResetOutcome outcome) {
     }
     auto deleting = m_cache.deleteAll();
     const bool removed = co_await deleting;
+    ProductImageLoader::instance().clear();
     // The session is gone from memory either way, so the terminal is signed out.
     publish(AuthState::signedOut());
     if (!removed) {

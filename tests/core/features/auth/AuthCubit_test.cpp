@@ -8,6 +8,7 @@
 #include "core/features/auth/AuthCubit.h"
 #include "core/services/AuthService.h"
 #include "core/services/BaseService.h"
+#include "core/services/ProductImageLoader.h"
 #include "core/services/SyncService.h"
 
 #include <QDir>
@@ -248,8 +249,11 @@ TEST_F(AuthCubitTest, ServerResetWipesAndLogoutKeepsTheCredentials) {
     EXPECT_GT(productCount(), 0);
 
     awaitTask(cubit->login("demo", "demo1234"), 60000);
+    const QUrl picture(server->baseUrl().toString() + QStringLiteral("/storage/items/cay.png"));
+    ASSERT_TRUE(awaitTask(ProductImageLoader::instance().load(picture)).has_value());
     EXPECT_TRUE(awaitTask(cubit->resetUserAndData()));
     EXPECT_EQ(productCount(), 0);
+    EXPECT_FALSE(ProductImageLoader::instance().cached(picture).has_value()) << "the picture cache goes too";
     EXPECT_FALSE(cache->getSavedUsername());
     EXPECT_EQ(cubit->state().status(), AuthStatus::unauthenticated);
 }

@@ -46,8 +46,11 @@ Dump dumpDatabase(DatabaseManager& db) {
         for (const Row& entry : catalogue) {
             if (std::get<QString>(entry.at(QStringLiteral("type"))) == QStringLiteral("table")) {
                 const QString name = std::get<QString>(entry.at(QStringLiteral("name")));
-                dump.emplace_back(name,
-                                  e.query(QStringLiteral("SELECT * FROM \"%1\" ORDER BY rowid").arg(name)));
+                // A table without rowid is read in its key's order anyway.
+                const bool keyed = std::get<QString>(entry.at(QStringLiteral("sql")))
+                                       .contains(QStringLiteral("WITHOUT ROWID"), Qt::CaseInsensitive);
+                const QString order = keyed ? QString() : QStringLiteral(" ORDER BY rowid");
+                dump.emplace_back(name, e.query(QStringLiteral("SELECT * FROM \"%1\"%2").arg(name, order)));
             }
         }
         return dump;
