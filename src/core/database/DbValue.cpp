@@ -86,8 +86,9 @@ QString dbValueToText(const DbValue& value) {
         return QString::number(*integer);
     }
     if (const auto* real = std::get_if<double>(&value)) {
-        QString text = QString::number(*real, 'g', QLocale::FloatingPointShortest);
-        if (std::isfinite(*real) && !text.contains(QLatin1Char('.')) && !text.contains(QLatin1Char('e'))) {
+        // The stored value's digits, never an exponent: 1e20 and 1e-07 mean nothing to an operator.
+        QString text = QString::number(*real, 'f', QLocale::FloatingPointShortest);
+        if (std::isfinite(*real) && !text.contains(QLatin1Char('.'))) {
             text += QStringLiteral(".0"); // a real stays recognisable as one
         }
         return text;

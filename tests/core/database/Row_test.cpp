@@ -67,5 +67,19 @@ TEST(Row, WorksLikeAMapThatKeepsColumnOrder) {
     EXPECT_NE(row, (Row{{"c", 2.5}, {"a", qint64(3)}}));
 }
 
+TEST(DbValueText, ShowsTheStoredDigitsNeverAnExponent) {
+    const std::pair<DbValue, QString> cases[] = {{1e20, "100000000000000000000.0"},
+                                                 {1e-7, "0.0000001"},
+                                                 {12.5, "12.5"},
+                                                 {-3.0, "-3.0"},
+                                                 {0.1 + 0.2, "0.30000000000000004"},
+                                                 {qint64(42), "42"},
+                                                 {QString("1e5"), "1e5"},
+                                                 {DbValue{}, "null"}};
+    for (const auto& [value, text] : cases) {
+        EXPECT_EQ(dbValueToText(value), text) << text.toStdString();
+    }
+}
+
 } // namespace
 } // namespace tavrin
