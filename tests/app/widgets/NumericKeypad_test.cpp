@@ -1,4 +1,6 @@
 #include "ManualScheduler.h"
+#include "WidgetPng.h"
+#include "app/theme/AppTheme.h"
 #include "app/theme/FontLoader.h"
 #include "app/widgets/dialogs/CustomKeyboardDialog.h"
 #include "app/widgets/keypad/CustomKeypadCard.h"
@@ -7,6 +9,8 @@
 #include "app/widgets/keys/TouchKey.h"
 #include "app/widgets/overlay/OverlayHost.h"
 
+#include <QApplication>
+#include <QImage>
 #include <QLineEdit>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -104,6 +108,40 @@ TEST(CustomKeypadTextField, ObscuresAndNeverTakesTheSystemKeyboard) {
     CustomKeypadTextField readOnly(CustomKeypadTextField::Options{"Sayfa No", true});
     QTest::keyClicks(readOnly.editor(), "45");
     EXPECT_EQ(readOnly.editor()->text(), "");
+}
+
+// Pixels of the hint's grey in the field as it is drawn.
+int hintPixels(QWidget& field) {
+    const QImage image = field.grab().toImage();
+    const QColor hint = AppTheme::touch().fieldHint;
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            count += std::abs(c.red() - hint.red()) + std::abs(c.green() - hint.green()) +
+                         std::abs(c.blue() - hint.blue()) <
+                     24;
+        }
+    }
+    return count;
+}
+
+TEST(CustomKeypadTextField, TheHintShowsInAFocusedCentredFieldUntilSomethingIsTyped) {
+    FontLoader::loadEmbeddedFonts();
+    QWidget window;
+    window.resize(400, 100);
+    auto* field = new CustomKeypadTextField(
+        CustomKeypadTextField::Options{"PIN Giriniz", false, Qt::AlignHCenter, true}, &window);
+    field->setGeometry(10, 10, 380, 72);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    field->editor()->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return field->editor()->hasFocus(); }));
+    const int shown = hintPixels(*field);
+    EXPECT_GT(shown, 20) << "the hint is drawn while the field has the focus";
+    test::renderWidgetToPng(window, test::screenshotDir() + "/keypad_field_hint_focused.png");
+    field->editor()->setText("1");
+    EXPECT_LT(hintPixels(*field), shown / 10) << "and gone once something is typed";
 }
 
 TEST(CustomKeyboardDialog, SitsInsideTheWindowAtMostHalfItsWidth) {

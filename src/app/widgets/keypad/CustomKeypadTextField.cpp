@@ -44,6 +44,7 @@ CustomKeypadTextField::CustomKeypadTextField(Options options, QWidget* parent)
     palette.setColor(QPalette::Text, t.fieldText.color);
     m_editor->setPalette(palette);
     m_editor->installEventFilter(this);
+    connect(m_editor, &QLineEdit::textChanged, this, [this] { update(); });
     setObscured(options.obscured);
 
     m_row = new QHBoxLayout(this);
@@ -99,6 +100,16 @@ void CustomKeypadTextField::paintEvent(QPaintEvent*) {
     p.setRenderHint(QPainter::Antialiasing);
     paintOutlinedSurface(p, QRectF(rect()), kRadius, t.fieldFill,
                          focused ? t.fieldFocusBorder : t.fieldBorder, border);
+    if (hintHiddenByEditor()) {
+        // The line edit leaves the hint out while a centred field has the focus; the box shows it instead.
+        p.setFont(m_editor->font());
+        p.setPen(t.fieldHint);
+        p.drawText(m_editor->geometry(), int(m_editor->alignment()), m_editor->placeholderText());
+    }
+}
+
+bool CustomKeypadTextField::hintHiddenByEditor() const {
+    return m_editor->text().isEmpty() && m_editor->hasFocus() && (m_editor->alignment() & Qt::AlignHCenter);
 }
 
 } // namespace tavrin

@@ -38,6 +38,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    bool hintHiddenByEditor() const;
+
     QLineEdit* m_editor = nullptr;
     QHBoxLayout* m_row = nullptr;
     QWidget* m_trailing = nullptr;
