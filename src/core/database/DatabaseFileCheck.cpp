@@ -12,6 +12,7 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringList>
 #include <QtEndian>
 #include <sqlite3.h>
 #ifdef Q_OS_UNIX
@@ -138,17 +139,33 @@ bool looksTruncated(SqliteConnection& connection) {
     return size < qint64(pageCount) * pageSize;
 }
 
+namespace {
+
+// What a fresh connection's quick_check finds; empty when the file is sound or could not be read.
+QStringList quickCheckFindings(const QString& path) {
+    Executor checking(std::make_unique<SqliteConnection>(path, SqliteConnection::Open::existingOnly));
+    QStringList findings;
+    for (const Row& row : checking.query(QStringLiteral("PRAGMA quick_check"))) {
+        const QString text = dbValueToText(row.begin()->second);
+        // A page that could not be read is an I/O error, not damage in what was read.
+        if (text.contains(QStringLiteral("error code=")) ||
+            text.contains(QStringLiteral("failed to get page"))) {
+            return {};
+        }
+        if (text != QStringLiteral("ok")) {
+            findings << text;
+        }
+    }
+    return findings;
+}
+
+} // namespace
+
 bool damageConfirmed(const QString& path) {
     try {
-        Executor checking(std::make_unique<SqliteConnection>(path, SqliteConnection::Open::existingOnly));
-        const auto rows = checking.query(QStringLiteral("PRAGMA quick_check"));
-        for (const Row& row : rows) {
-            const QString text = dbValueToText(row.begin()->second);
-            if (text.contains(QStringLiteral("error code="))) {
-                return false; // a page that could not be read: an I/O error, not what was read
-            }
-        }
-        return !rows.empty() && dbValueToText(rows.front().begin()->second) != QStringLiteral("ok");
+        // Twice, and the same both times: a read failing on the way never says the same thing twice.
+        const QStringList first = quickCheckFindings(path);
+        return !first.isEmpty() && quickCheckFindings(path) == first;
     } catch (const DatabaseError& error) {
         return isDamageCode(error.code());
     }

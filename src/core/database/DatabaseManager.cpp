@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <optional>
 #include <sqlite3.h>
 
 namespace tavrin {
@@ -26,6 +27,7 @@ namespace {
 constexpr qint64 kSchemaVersion = 1;
 // Another process (the operator command line, a second kiosk start) may hold the write lock for a while.
 constexpr int kBusyTimeoutMs = 15000;
+constexpr int kDamagedOpenAttempts = 3;
 const char* const kDamagedMessage =
     "Yerel veritabanı bozuk olduğu için kenara alındı; ürünler bir sonraki eşitlemede yeniden indirilecek.";
 
@@ -477,14 +479,20 @@ std::unique_ptr<Executor> DatabaseManager::openConnection() {
             throw DatabaseError("cannot create folder " + folder.toStdString(), SQLITE_CANTOPEN);
         }
         qDebug().noquote() << QStringLiteral("[DatabaseManager] Veritabanı yolu: ") + path;
-        try {
-            return openChecked(path);
-        } catch (const DatabaseError& error) {
-            if (!isDamageCode(error.code())) {
-                throw;
+        // A read that fails on the way can look like damage (SQLite reports some as a corrupt page): only a
+        // file that shows damage at every one of a few opens is put aside.
+        std::optional<DatabaseError> damage;
+        for (int attempt = 0; attempt < kDamagedOpenAttempts; ++attempt) {
+            try {
+                return openChecked(path);
+            } catch (const DatabaseError& error) {
+                if (!isDamageCode(error.code())) {
+                    throw;
+                }
+                damage = error;
             }
-            putDamagedFileAside(path, error);
         }
+        putDamagedFileAside(path, *damage);
         return openChecked(path);
     } catch (const DatabaseError& error) {
         // Not damage: the file stays, the job fails with what is wrong, and the next job opens again.

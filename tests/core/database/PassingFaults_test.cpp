@@ -165,5 +165,29 @@ TEST_F(PassingFaults, FailingCallsEndTheJobAndLeaveTheIntactFile) {
     }
 }
 
+// SQLite reports some reads that fail on the way as a corrupt page; one such read, at the open or in a job,
+// never puts the intact file aside.
+TEST_F(PassingFaults, OneReadReportedAsCorruptIsNotDamage) {
+    for (const int failingRead : {1, 2, 3, 5, 8, 13, 21}) {
+        SCOPED_TRACE(failingRead);
+        writeIntactCatalogue();
+        {
+            FaultyVfs vfs;
+            int reads = 0;
+            vfs.setRule([&reads, failingRead](const FaultyVfs::Call& call) {
+                return call.op == FaultyVfs::Op::read && call.path.endsWith("tavrin.db") &&
+                               ++reads == failingRead
+                           ? SQLITE_CORRUPT
+                           : SQLITE_OK;
+            });
+            runJobsUnderFaults();
+            EXPECT_EQ(vfs.failures(), 1);
+            vfs.clearRule();
+            expectIntactAndWorking();
+            closeAll();
+        }
+    }
+}
+
 } // namespace
 } // namespace tavrin
