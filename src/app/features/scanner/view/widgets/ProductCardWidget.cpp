@@ -46,7 +46,7 @@ ProductCardWidget::ProductCardWidget(ProductLookupResult product, int countdownR
     CardShadow::mark(this, kCornerRadius); // painted by the screen around the card
 
     auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);              // the card's own margins keep its border clear
+    column->setContentsMargins(0, 0, 0, 0); // the card's own margins keep its border clear
     column->setSpacing(0);
     m_bar = new CountdownBar(kCornerRadius - kBorder, this);
     m_bar->setObjectName(QStringLiteral("countdownBar"));
