@@ -7,6 +7,7 @@
 
 #include "AwaitTask.h"
 #include "LookupCatalogue.h"
+#include "OffscreenHome.h"
 #include "app/features/scanner/view/CrossFadeStack.h"
 #include "app/features/scanner/view/ScannerView.h"
 #include "app/theme/FontLoader.h"
@@ -61,14 +62,8 @@ double median(std::vector<double> values) {
 } // namespace
 
 int main(int argc, char** argv) {
-    QTemporaryDir home; // the picture cache and preferences stay out of the real home
-    qputenv("HOME", home.path().toUtf8());
-    qputenv("XDG_CACHE_HOME", (home.path() + "/.cache").toUtf8());
-    qputenv("XDG_DATA_HOME", (home.path() + "/.local/share").toUtf8());
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    qputenv("TAVRIN_STORAGE_URL", "http://127.0.0.1:9"); // pictures fail at once; not what is measured
+    QTemporaryDir home;
+    bench::useOffscreenHome(home);
     QApplication app(argc, argv);
     QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false"));
     FontLoader::loadEmbeddedFonts();

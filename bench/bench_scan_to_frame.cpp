@@ -12,6 +12,7 @@
 #include "AwaitTask.h"
 #include "LatencySummary.h"
 #include "LookupCatalogue.h"
+#include "OffscreenHome.h"
 #include "app/features/scanner/view/CrossFadeStack.h"
 #include "app/features/scanner/view/ScannerView.h"
 #include "app/features/scanner/view/widgets/ProductCardWidget.h"
@@ -249,15 +250,8 @@ private:
 } // namespace
 
 int main(int argc, char** argv) {
-    QTemporaryDir home; // the picture cache and preferences stay out of the real home
-    qputenv("HOME", home.path().toUtf8());
-    qputenv("XDG_CACHE_HOME", (home.path() + "/.cache").toUtf8());
-    qputenv("XDG_DATA_HOME", (home.path() + "/.local/share").toUtf8());
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    // Pictures are not what is measured: their addresses lead nowhere and fail at once.
-    qputenv("TAVRIN_STORAGE_URL", "http://127.0.0.1:9");
+    QTemporaryDir home;
+    bench::useOffscreenHome(home);
     QApplication app(argc, argv);
     QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false"));
     FontLoader::loadEmbeddedFonts();

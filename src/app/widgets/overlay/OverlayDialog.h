@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QPointer>
 #include <QWidget>
 
 namespace tavrin {
@@ -61,5 +62,11 @@ private:
     bool m_open = false;
     bool m_finished = false;
 };
+
+// True while the dialog a flow works over still exists and has not been closed (a flow's steps await the
+// user, and the dialog may go meanwhile).
+inline bool isStillOpen(const QPointer<OverlayDialog>& dialog) {
+    return dialog && dialog->isOpen();
+}
 
 } // namespace tavrin

@@ -25,25 +25,21 @@ ConfirmationDialog::Content question() {
             kTitle};
 }
 
-bool isOpen(const QPointer<OverlayDialog>& dialog) {
-    return dialog && dialog->isOpen();
-}
-
 } // namespace
 
 QCoro::Task<void> SignOutFlow::run(QPointer<OverlayDialog> settingsDialog, AuthCubit& auth,
                                    QString accessCode) {
-    if (!isOpen(settingsDialog)) {
+    if (!isStillOpen(settingsDialog)) {
         co_return;
     }
     auto asking = ConfirmationDialog::ask(settingsDialog, question());
     const bool confirmed = co_await asking;
-    if (!confirmed || !isOpen(settingsDialog)) {
+    if (!confirmed || !isStillOpen(settingsDialog)) {
         co_return;
     }
     auto checking = TestModePinDialog::ask(settingsDialog, std::move(accessCode), kTitle);
     const bool granted = co_await checking;
-    if (!granted || !isOpen(settingsDialog)) {
+    if (!granted || !isStillOpen(settingsDialog)) {
         co_return;
     }
     settingsDialog->close();

@@ -4,6 +4,7 @@
 #include "app/features/settings/view/ResetProgressDialog.h"
 #include "app/theme/AppTheme.h"
 #include "app/widgets/MaterialIcon.h"
+#include "app/widgets/overlay/OverlayDialog.h"
 #include "app/widgets/snackbar/CustomTopSnackbar.h"
 #include "core/features/auth/AuthCubit.h"
 
@@ -67,19 +68,15 @@ void finish(OverlayDialog& settingsDialog, QColor color, QString message) {
     CustomTopSnackbar::show(window, std::move(color), std::move(message), icons::checkCircleOutline);
 }
 
-bool isOpen(const QPointer<OverlayDialog>& dialog) {
-    return dialog && dialog->isOpen();
-}
-
 } // namespace
 
 QCoro::Task<void> TerminalResetFlow::run(QPointer<OverlayDialog> settingsDialog, AuthCubit& auth) {
-    if (!isOpen(settingsDialog)) {
+    if (!isStillOpen(settingsDialog)) {
         co_return;
     }
     auto asking = ConfirmationDialog::ask(settingsDialog, resetQuestion());
     const bool confirmed = co_await asking;
-    if (!confirmed || !isOpen(settingsDialog)) {
+    if (!confirmed || !isStillOpen(settingsDialog)) {
         co_return;
     }
 
@@ -90,7 +87,7 @@ QCoro::Task<void> TerminalResetFlow::run(QPointer<OverlayDialog> settingsDialog,
     if (progress) {
         progress->close();
     }
-    if (!isOpen(settingsDialog)) {
+    if (!isStillOpen(settingsDialog)) {
         co_return;
     }
     if (outcome.wiped()) {
@@ -106,12 +103,12 @@ QCoro::Task<void> TerminalResetFlow::run(QPointer<OverlayDialog> settingsDialog,
 
     auto offering = ConfirmationDialog::ask(settingsDialog, localResetOffer(outcome));
     const bool wipeLocally = co_await offering;
-    if (!wipeLocally || !isOpen(settingsDialog)) {
+    if (!wipeLocally || !isStillOpen(settingsDialog)) {
         co_return;
     }
     auto wiping = reset(auth, true);
     const ResetOutcome local = co_await wiping;
-    if (!isOpen(settingsDialog)) {
+    if (!isStillOpen(settingsDialog)) {
         co_return;
     }
     if (!local.wiped()) {
