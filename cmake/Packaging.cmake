@@ -29,6 +29,6 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The platform plugins (offscreen, xcb, wayland) and the feedback sounds are loaded, not linked.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, sound-theme-freedesktop")
 # The kiosk session of the systemd unit: cage and Qt's Wayland platform.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "ca-certificates, cage, qt6-wayland")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "ca-certificates, cage, xwayland, qt6-wayland")
 
 include(CPack)

@@ -11,6 +11,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-material-design-icons-iconfont fonts-noto-core
   xvfb xauth xdotool x11-apps python3
+  cage xwayland qt6-wayland
   g++-mingw-w64-x86-64-win32 binutils-mingw-w64-x86-64
   clang libclang-rt-14-dev
   openssl ca-certificates

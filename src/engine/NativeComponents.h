@@ -62,6 +62,14 @@ public:
     virtual void setTitle(const QString& title) = 0;
     virtual void show() = 0;
     virtual void focus() = 0;
+    // Without the platform's frame and title bar (the kiosk session).
+    virtual void setFrameless(bool frameless) = 0;
+    // While a handler is set, a request to close the window (a keyboard shortcut, the window manager, the
+    // task bar) leaves it open and calls the handler, from the event loop; an empty handler lets requests
+    // close it.
+    virtual void setCloseRequestHandler(std::function<void()> handler) = 0;
+    // Closes the window whatever the handler: the way out once the handler has agreed.
+    virtual void close() = 0;
 };
 
 } // namespace tavrin::engine

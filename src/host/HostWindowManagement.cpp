@@ -1,5 +1,7 @@
 #include "host/HostWindowManagement.h"
 
+#include "host/WindowCloseGuard.h"
+
 #include <QGuiApplication>
 #include <QPalette>
 #include <QTimer>
@@ -104,15 +106,41 @@ void HostWindowManagement::setBackgroundColor(const QColor& color) {
     m_window->setPalette(palette);
 }
 
-void HostWindowManagement::setSkipTaskbar(bool skip) {
-    if (!m_window || m_window->windowFlags().testFlag(Qt::Tool) == skip) {
+void HostWindowManagement::setFlagKeepingVisibility(Qt::WindowType flag, bool on) {
+    if (!m_window || m_window->windowFlags().testFlag(flag) == on) {
         return;
     }
     // Changing window flags hides a visible window; bring it back as it was.
     const bool visible = m_window->isVisible();
-    m_window->setWindowFlag(Qt::Tool, skip);
+    m_window->setWindowFlag(flag, on);
     if (visible) {
         m_window->show();
+    }
+}
+
+void HostWindowManagement::setSkipTaskbar(bool skip) {
+    setFlagKeepingVisibility(Qt::Tool, skip);
+}
+
+void HostWindowManagement::setFrameless(bool frameless) {
+    setFlagKeepingVisibility(Qt::FramelessWindowHint, frameless);
+}
+
+void HostWindowManagement::setCloseRequestHandler(std::function<void()> handler) {
+    if (!m_window) {
+        return;
+    }
+    if (!m_closeGuard) {
+        m_closeGuard = new WindowCloseGuard(*m_window);
+    }
+    m_closeGuard->setHandler(std::move(handler));
+}
+
+void HostWindowManagement::close() {
+    if (m_closeGuard) {
+        m_closeGuard->closeAnyway();
+    } else if (m_window) {
+        m_window->close();
     }
 }
 

@@ -7,6 +7,8 @@
 
 namespace tavrin {
 
+class WindowCloseGuard;
+
 // The window-management component over the host's top-level window. Sizes are of the client area and the
 // position is the frame's top-left corner, both in logical pixels. Once the window is gone every call does
 // nothing and queries answer defaults.
@@ -31,6 +33,9 @@ public:
     void setTitle(const QString& title) override;
     void show() override;
     void focus() override;
+    void setFrameless(bool frameless) override;
+    void setCloseRequestHandler(std::function<void()> handler) override;
+    void close() override;
 
     // Whether top-level windows can be see-through on the running platform.
     static bool platformAllowsTranslucency();
@@ -39,7 +44,10 @@ private:
     bool hasState(Qt::WindowState state) const;
     void setState(Qt::WindowState state, bool on);
 
+    void setFlagKeepingVisibility(Qt::WindowType flag, bool on);
+
     QPointer<QWidget> m_window;
+    QPointer<WindowCloseGuard> m_closeGuard;
 };
 
 } // namespace tavrin

@@ -1,5 +1,6 @@
 #include "host/WindowAutomation.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QPixmap>
 #include <QTimer>
@@ -39,7 +40,7 @@ void WindowAutomation::onFirstShow() {
         QTimer::singleShot(kScreenshotDelayMs, this, &WindowAutomation::writeScreenshot);
     }
     if (m_exitAfterMs >= 0) {
-        QTimer::singleShot(m_exitAfterMs, &m_window, &QWidget::close);
+        QTimer::singleShot(m_exitAfterMs, &m_window, [] { QCoreApplication::quit(); });
     }
 }
 

@@ -8,12 +8,10 @@ class QWidget;
 namespace tavrin {
 
 // Start-up hooks for scripts and tests, read from the environment when the host starts:
-//   TAVRIN_SCREENSHOT=<file>      about 1.5 s after the window is first shown, write a PNG of it to <file>
-//   and
-//                                 print "Screenshot: <file>" to stdout; the kiosk keeps running.
-//   TAVRIN_EXIT_AFTER_MS=<ms>     close the window <ms> milliseconds after it is first shown (the process
-//   then
-//                                 ends with exit code 0).
+//   TAVRIN_SCREENSHOT=<file>   about 1.5 s after the window is first shown, write a PNG of it to <file> and
+//                              print "Screenshot: <file>" to stdout; the kiosk keeps running.
+//   TAVRIN_EXIT_AFTER_MS=<ms>  end the event loop <ms> milliseconds after the window is first shown (exit
+//                              code 0), also in a kiosk session, whose window refuses to close.
 class WindowAutomation final : public QObject {
     Q_OBJECT
 public:

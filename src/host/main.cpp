@@ -1,6 +1,7 @@
 // The kiosk executable: owns the window and the event loop, and starts the UI program from data/ beside it.
 // Environment hooks for scripts and tests are described in WindowAutomation.h.
 
+#include "core/utils/AllocatorTuning.h"
 #include "core/utils/BuildVersion.h"
 #include "host/EngineProject.h"
 #include "host/HostWindow.h"
@@ -44,6 +45,7 @@ QStringList collectEntryArguments(int argc, char** argv) {
 } // namespace
 
 int main(int argc, char** argv) {
+    tavrin::allocator::limitArenas(); // before any thread, Qt's included
     tavrin::host::attachConsole();
     const tavrin::host::ComApartment com;
     const QStringList entryArguments = collectEntryArguments(argc, argv);

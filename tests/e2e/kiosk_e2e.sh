@@ -9,30 +9,11 @@ bin="$1" root="$2"
 for tool in Xvfb xdotool xwd python3; do
   command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 0; }
 done
-work="$(mktemp -d)"
-pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  wait 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-export HOME="$work/home" XDG_RUNTIME_DIR="$work/run"
-mkdir -p "$HOME" "$XDG_RUNTIME_DIR"
-chmod 700 "$XDG_RUNTIME_DIR"
-unset XDG_DATA_HOME XDG_CONFIG_HOME XDG_CACHE_HOME XDG_STATE_HOME
-
-"$bin/tavrin-backoffice" --port 0 >"$work/backoffice.log" 2>&1 &
-pids+=($!)
-for _ in $(seq 100); do [ -s "$work/backoffice.log" ] && break; sleep 0.1; done
-export TAVRIN_API_URL="$(head -n 1 "$work/backoffice.log")" TAVRIN_STORAGE_URL="$(head -n 1 "$work/backoffice.log")"
-
-# Xvfb picks a free display itself and writes its number once it accepts clients, so tests running at the same
-# time never race for one.
-Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
-pids+=($!)
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-export DISPLAY=":$(head -n 1 "$work/display")"
+# shellcheck source=../../scripts/throwaway-session.sh
+source "$root/scripts/throwaway-session.sh"
+session_begin
+start_backoffice "$bin"
+start_display
 
 "$bin/tavrin" >"$work/kiosk.log" 2>&1 &
 pids+=($!)

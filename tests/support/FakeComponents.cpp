@@ -60,6 +60,17 @@ void FakeWindowManagement::show() {
     visible = true;
 }
 
+void FakeWindowManagement::setFrameless(bool on) {
+    calls << QStringLiteral("setFrameless(%1)").arg(on);
+    frameless = on;
+}
+
+void FakeWindowManagement::close() {
+    calls << "close";
+    closed = true;
+    visible = false;
+}
+
 void FakeWindowManagement::focus() {
     calls << "focus";
     focused = true;

@@ -24,7 +24,10 @@ public:
     QColor background = Qt::white;
     QString title = QStringLiteral("tavrin");
     QStringList calls;
+    bool frameless = false;
+    bool closed = false;
     std::function<void()> pendingReady; // held until the test calls becomeReady()
+    std::function<void()> closeRequestHandler;
 
     void becomeReady();
 
@@ -45,6 +48,11 @@ public:
     void setTitle(const QString& text) override;
     void show() override;
     void focus() override;
+    void setFrameless(bool on) override;
+    void setCloseRequestHandler(std::function<void()> handler) override {
+        closeRequestHandler = std::move(handler);
+    }
+    void close() override;
 };
 
 class FakeScreenInformation final : public engine::ScreenInformation {

@@ -1,10 +1,12 @@
 #include "app/main/AppStartup.h"
 
 #include "app/main/HostSoundConnection.h"
+#include "app/main/KioskSession.h"
 #include "app/main/TavrinApp.h"
 #include "app/main/WindowPreparer.h"
 #include "app/theme/FontLoader.h"
 #include "core/cache/CacheManager.h"
+#include "core/config/DeploymentConfig.h"
 #include "core/database/DatabaseManager.h"
 
 #include <QCoreApplication>
@@ -44,11 +46,18 @@ QCoro::Task<void> AppStartup::run() {
         }
         window->ensureInitialized();
         const auto* screens = m_engine.componentAs<engine::ScreenInformation>(engine::kScreenInformationName);
-        m_windowPreparer = std::make_unique<WindowPreparer>(*window, screens);
+        const DeploymentConfig& config = DeploymentConfig::current();
+        WindowOptions options;
+        options.kiosk = config.kioskMode;
+        m_windowPreparer = std::make_unique<WindowPreparer>(*window, screens, options);
         m_windowPreparer->start();
         m_sounds = std::make_unique<HostSoundConnection>(m_engine);
 
-        m_engine.setRootView(new TavrinApp);
+        auto* root = new TavrinApp;
+        m_engine.setRootView(root);
+        if (config.kioskMode) {
+            m_kiosk = std::make_unique<KioskSession>(*window, root, config.accessCode);
+        }
     } catch (const std::exception& e) {
         m_failed = true;
         std::fprintf(stderr, "[TavrinApp] Başlatma hatası: %s\n", e.what());

@@ -10,11 +10,12 @@
 namespace tavrin {
 
 class HostSoundConnection;
+class KioskSession;
 class WindowPreparer;
 
 // The UI program's start-up, in order: the program's own components, the database driver, the preferences
 // store, the window manager, the window preparation (not awaited), the feedback sounds' way to the host, then
-// the root application.
+// the root application, and in a kiosk session its window rules.
 class AppStartup {
 public:
     explicit AppStartup(engine::UiEngine& engine,
@@ -34,6 +35,7 @@ private:
     std::vector<AppComponentRegistry::Registration> m_registrations;
     std::unique_ptr<WindowPreparer> m_windowPreparer;
     std::unique_ptr<HostSoundConnection> m_sounds;
+    std::unique_ptr<KioskSession> m_kiosk;
     std::optional<QCoro::Task<void>> m_task;
     bool m_finished = false;
     bool m_failed = false;

@@ -16,10 +16,13 @@ struct WindowOptions {
     QColor background{0, 0, 0, 0};
     bool skipTaskbar = false;
     QString title = QStringLiteral("Vexa Daror Oro Kiosk");
+    // The kiosk session: full screen on the primary display, without frame, instead of the sized window.
+    bool kiosk = false;
 };
 
 // Brings the window to a known state through the window-management component: a normal window of the kiosk's
-// size, centred on the display under the pointer, titled, then shown and focused.
+// size, centred on the display under the pointer (in a kiosk session: full screen on the primary display
+// without frame), titled, then shown and focused.
 class WindowPreparer {
 public:
     WindowPreparer(engine::WindowManagement& window, const engine::ScreenInformation* screens,
@@ -33,8 +36,12 @@ public:
     static QPoint centredOrigin(const QSize& windowSize, const QList<engine::DisplayInfo>& displays,
                                 const QPoint& cursor);
 
+    // The primary display, else the first; none when there is no display.
+    static const engine::DisplayInfo* primaryDisplay(const QList<engine::DisplayInfo>& displays);
+
 private:
     void prepare();
+    void coverPrimaryDisplay();
 
     engine::WindowManagement& m_window;
     const engine::ScreenInformation* m_screens;

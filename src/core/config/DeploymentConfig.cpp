@@ -3,6 +3,7 @@
 #include "core/config/DeploymentConfigFile.h"
 #include "core/services/TransportSecurity.h"
 
+#include <QCoreApplication>
 #include <QDebug>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -102,16 +103,53 @@ void readSyncInterval(Sources& sources, DeploymentConfig& config) {
     config.syncInterval = std::chrono::seconds(seconds);
 }
 
-void readAllowPlainHttp(Sources& sources, DeploymentConfig& config) {
-    const QString text = sources.take(QStringLiteral("allow_plain_http"), QStringLiteral("false"), config);
+// An on/off setting, off by default; anything else is a warning and off.
+bool readSwitch(Sources& sources, const QString& key, DeploymentConfig& config) {
+    const QString text = sources.take(key, QStringLiteral("false"), config);
     const std::optional<bool> value = switchValue(text);
     if (!value) {
-        config.warnings << QStringLiteral("%1: allow_plain_http için true ya da false yazın (\"%2\"); kapalı "
-                                          "kabul edildi.")
-                               .arg(sources.where(), text);
-        config.sources.back().value = QStringLiteral("false");
+        config.warnings << QStringLiteral("%1: %2 için true ya da false yazın (\"%3\"); kapalı kabul edildi.")
+                               .arg(sources.where(), key, text);
     }
-    config.allowPlainHttp = value.value_or(false);
+    config.sources.back().value = value.value_or(false) ? QStringLiteral("true") : QStringLiteral("false");
+    return value.value_or(false);
+}
+
+// "--kiosk" on the command line turns the kiosk session on whatever the file says.
+void readKioskMode(Sources& sources, const QStringList& arguments, DeploymentConfig& config) {
+    config.kioskMode = readSwitch(sources, QStringLiteral("kiosk_mode"), config);
+    if (arguments.contains(QLatin1String(DeploymentConfig::kKioskSwitch))) {
+        config.kioskMode = true;
+        config.sources.back().value = QStringLiteral("true");
+        config.sources.back().origin = QStringLiteral("command line ") + DeploymentConfig::kKioskSwitch;
+    }
+}
+
+// Soaks and tests compress weeks of synchronizations into hours: an interval below the deployment floor, from
+// the environment only, announced at start.
+void readTestSyncInterval(DeploymentConfig& config) {
+    const char* variable = "TAVRIN_TEST_SYNC_INTERVAL";
+    if (!qEnvironmentVariableIsSet(variable)) {
+        return;
+    }
+    bool valid = false;
+    const int seconds = qEnvironmentVariableIntValue(variable, &valid);
+    if (!valid || seconds < 1) {
+        config.warnings << QStringLiteral("%1: saniye sayısı olmalı (\"%2\"); yok sayıldı.")
+                               .arg(QLatin1String(variable), qEnvironmentVariable(variable));
+        return;
+    }
+    config.syncInterval = std::chrono::seconds(seconds);
+    for (auto& source : config.sources) {
+        if (source.key == QLatin1String("sync_interval")) {
+            source.value = QString::number(seconds);
+            source.origin = QStringLiteral("environment ") + QLatin1String(variable);
+        }
+    }
+    config.warnings << QStringLiteral(
+                           "%1: deneme için her %2 s'de bir senkronizasyon (mağazada kullanmayın).")
+                           .arg(QLatin1String(variable))
+                           .arg(seconds);
 }
 
 bool isPlainHttpElsewhere(const QString& address) {
@@ -125,7 +163,8 @@ bool isPlainHttpElsewhere(const QString& address) {
 const QStringList& DeploymentConfig::keys() {
     static const QStringList known{QStringLiteral("api_url"),       QStringLiteral("storage_url"),
                                    QStringLiteral("access_code"),   QStringLiteral("ca_file"),
-                                   QStringLiteral("sync_interval"), QStringLiteral("allow_plain_http")};
+                                   QStringLiteral("sync_interval"), QStringLiteral("allow_plain_http"),
+                                   QStringLiteral("kiosk_mode")};
     return known;
 }
 
@@ -138,6 +177,12 @@ QString DeploymentConfig::filePath() {
 }
 
 DeploymentConfig DeploymentConfig::load() {
+    const QStringList arguments =
+        QCoreApplication::instance() != nullptr ? QCoreApplication::arguments() : QStringList();
+    return load(arguments);
+}
+
+DeploymentConfig DeploymentConfig::load(const QStringList& arguments) {
     Sources sources(DeploymentConfigFile::read(filePath()));
     DeploymentConfig c;
     c.warnings = sources.file().warnings;
@@ -150,7 +195,9 @@ DeploymentConfig DeploymentConfig::load() {
     c.sources.back().value = QStringLiteral("(%1 characters, hidden)").arg(c.accessCode.size());
     c.caFile = sources.take(QStringLiteral("ca_file"), QString(), c);
     readSyncInterval(sources, c);
-    readAllowPlainHttp(sources, c);
+    readTestSyncInterval(c);
+    c.allowPlainHttp = readSwitch(sources, QStringLiteral("allow_plain_http"), c);
+    readKioskMode(sources, arguments, c);
     return c;
 }
 

@@ -17,6 +17,9 @@ namespace tavrin {
 //   ca_file           extra CA certificates (PEM) for a private back office
 //   sync_interval     seconds between synchronizations (at least 30)
 //   allow_plain_http  plain http to a host other than this machine (credentials travel in clear)
+//   kiosk_mode        full screen without frame, the pointer hidden when still, closing only with the access
+//                     code; "--kiosk" on the command line turns it on too
+// TAVRIN_TEST_SYNC_INTERVAL (environment only) sets the interval in seconds below the floor, for soaks.
 struct DeploymentConfig {
     QString apiUrl;
     QString storageUrl;
@@ -24,6 +27,7 @@ struct DeploymentConfig {
     QString caFile;
     std::chrono::seconds syncInterval{kDefaultSyncIntervalSeconds};
     bool allowPlainHttp = false;
+    bool kioskMode = false;
 
     // Mistakes found in the file and the environment, one line each (the file's line named).
     QStringList warnings;
@@ -41,14 +45,17 @@ struct DeploymentConfig {
     static constexpr const char* kStoragePath = "/storage";
     static constexpr int kDefaultSyncIntervalSeconds = 120;
     static constexpr int kMinSyncIntervalSeconds = 30;
+    static constexpr const char* kKioskSwitch = "--kiosk";
 
     // Every key the file may hold, in the documented order.
     static const QStringList& keys();
     // The settings file read (TAVRIN_CONFIG or the default place).
     static QString filePath();
 
-    // Reads the current sources anew (tests change the environment between calls).
+    // Reads the current sources anew (tests change the environment between calls), with the process's
+    // command line, or the arguments given.
     static DeploymentConfig load();
+    static DeploymentConfig load(const QStringList& arguments);
     // The values loaded at first use, for the rest of the process; that first load prints the warnings, and
     // with allow_plain_http on a plain-http back office elsewhere, that the credentials travel in clear.
     static const DeploymentConfig& current();

@@ -66,6 +66,31 @@ INSTANTIATE_TEST_SUITE_P(FromEveryPlatformState, WindowPreparation,
                                            StartState{"everything", true, true, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST(WindowPreparerKiosk, CoversThePrimaryDisplayWithoutFrameWhereverThePointerIs) {
+    test::FakeWindowManagement window;
+    window.maximized = true;
+    test::FakeScreenInformation screens;
+    screens.screens = twoDisplays();
+    std::swap(screens.screens[0].primary, screens.screens[1].primary); // the right one is primary
+    screens.cursor = QPoint(100, 100);                                 // on the left one
+    WindowOptions options;
+    options.kiosk = true;
+
+    WindowPreparer preparer(window, &screens, options);
+    preparer.start();
+    window.becomeReady();
+
+    EXPECT_TRUE(window.frameless);
+    EXPECT_TRUE(window.fullScreen);
+    EXPECT_FALSE(window.maximized);
+    EXPECT_EQ(QRect(window.windowPosition, window.windowSize), QRect(1920, 0, 2560, 1440));
+    EXPECT_EQ(window.title, "Vexa Daror Oro Kiosk");
+    // Frameless and full screen before the window shows, so it never appears framed or small.
+    EXPECT_LT(window.calls.indexOf("setFrameless(1)"), window.calls.indexOf("show"));
+    EXPECT_LT(window.calls.indexOf("setFullScreen(1)"), window.calls.indexOf("show"));
+    EXPECT_EQ(window.calls.mid(window.calls.size() - 2), (QStringList{"show", "focus"}));
+}
+
 TEST(WindowPreparerCentring, PicksDisplayUnderPointerElsePrimary) {
     const QSize size(1280, 800);
     struct Case {

@@ -13,8 +13,8 @@ namespace {
 class DeploymentConfigTest : public ::testing::Test {
 protected:
     void TearDown() override {
-        for (const char* name :
-             {"TAVRIN_CONFIG", "TAVRIN_API_URL", "TAVRIN_SYNC_INTERVAL", "TAVRIN_ACCESS_CODE"}) {
+        for (const char* name : {"TAVRIN_CONFIG", "TAVRIN_API_URL", "TAVRIN_SYNC_INTERVAL",
+                                 "TAVRIN_ACCESS_CODE", "TAVRIN_KIOSK_MODE", "TAVRIN_TEST_SYNC_INTERVAL"}) {
             qunsetenv(name);
         }
     }
@@ -115,6 +115,62 @@ TEST_F(DeploymentConfigTest, PlainHttpElsewhereOnlyWithTheExplicitSetting) {
     ASSERT_EQ(unclear.warnings.size(), 1);
     EXPECT_TRUE(unclear.warnings[0].contains(QStringLiteral(":1: allow_plain_http")))
         << unclear.warnings[0].toStdString();
+}
+
+TEST_F(DeploymentConfigTest, KioskModeFromTheFileTheEnvironmentOrTheCommandLine) {
+    struct Case {
+        const char* file;
+        const char* environment;
+        QStringList arguments;
+        bool expected;
+        const char* origin; // how the source starts
+        bool warned;
+    };
+    const QStringList kiosk{QStringLiteral("tavrin"), QStringLiteral("--kiosk")};
+    const QStringList plain{QStringLiteral("tavrin")};
+    const Case cases[] = {
+        {"", nullptr, plain, false, "default", false},
+        {"kiosk_mode = true\n", nullptr, plain, true, "file ", false},
+        {"kiosk_mode = on\n", nullptr, plain, true, "file ", false},
+        {"kiosk_mode = 0\n", nullptr, plain, false, "file ", false},
+        {"kiosk_mode = always\n", nullptr, plain, false, "file ", true},
+        {"kiosk_mode = yes\n", "no", plain, false, "environment TAVRIN_KIOSK_MODE", false},
+        {"", nullptr, kiosk, true, "command line --kiosk", false},
+        {"kiosk_mode = false\n", "off", kiosk, true, "command line --kiosk", false},
+        {"", nullptr, {QStringLiteral("tavrin"), QStringLiteral("--kiosk=no")}, false, "default", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + " | " + (c.environment ? c.environment : "-") + " | " +
+                     c.arguments.join(' ').toStdString());
+        write(c.file);
+        if (c.environment != nullptr) {
+            qputenv("TAVRIN_KIOSK_MODE", c.environment);
+        } else {
+            qunsetenv("TAVRIN_KIOSK_MODE");
+        }
+        const DeploymentConfig config = DeploymentConfig::load(c.arguments);
+        EXPECT_EQ(config.kioskMode, c.expected);
+        const auto* entry = source(config, "kiosk_mode");
+        ASSERT_NE(entry, nullptr);
+        EXPECT_TRUE(entry->origin.startsWith(QLatin1String(c.origin))) << entry->origin.toStdString();
+        EXPECT_EQ(entry->value, c.expected ? QStringLiteral("true") : QStringLiteral("false"));
+        EXPECT_EQ(!config.warnings.isEmpty(), c.warned) << config.warnings.join('\n').toStdString();
+    }
+}
+
+TEST_F(DeploymentConfigTest, TheTestSyncIntervalGoesBelowTheFloorAndSaysSo) {
+    write("sync_interval = 300\n");
+    qputenv("TAVRIN_TEST_SYNC_INTERVAL", "3");
+    const DeploymentConfig config = DeploymentConfig::load({});
+    EXPECT_EQ(config.syncInterval, std::chrono::seconds(3));
+    EXPECT_EQ(source(config, "sync_interval")->origin,
+              QStringLiteral("environment TAVRIN_TEST_SYNC_INTERVAL"));
+    ASSERT_EQ(config.warnings.size(), 1);
+    EXPECT_TRUE(config.warnings[0].startsWith(QStringLiteral("TAVRIN_TEST_SYNC_INTERVAL")));
+
+    qputenv("TAVRIN_TEST_SYNC_INTERVAL", "0");
+    const DeploymentConfig refused = DeploymentConfig::load({});
+    EXPECT_EQ(refused.syncInterval, std::chrono::seconds(300)) << "a nonsense value must leave the setting";
 }
 
 } // namespace
