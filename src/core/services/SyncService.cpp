@@ -9,6 +9,7 @@
 #include "core/services/SyncError.h"
 #include "core/services/SyncStopped.h"
 #include "core/services/SyncStore.h"
+#include "core/utils/AllocatorTuning.h"
 
 #include <QDateTime>
 #include <QDebug>
@@ -473,6 +474,8 @@ void SyncService::endRun() {
     m_isSyncing = false;
     m_lock.unlock();
     m_guard.end();
+    // What the run's pages and replies took is free now; without this it stays with the allocator.
+    allocator::releaseFreeMemory();
 }
 
 QCoro::Task<void> SyncService::periodicRun(std::function<void(const SyncResult&)> onComplete) {
