@@ -45,7 +45,7 @@ QStringList collectEntryArguments(int argc, char** argv) {
 } // namespace
 
 int main(int argc, char** argv) {
-    tavrin::allocator::limitArenas(); // before any thread, Qt's included
+    tavrin::allocator::tuneForLongRun(); // before any thread, Qt's included
     tavrin::host::attachConsole();
     const tavrin::host::ComApartment com;
     const QStringList entryArguments = collectEntryArguments(argc, argv);

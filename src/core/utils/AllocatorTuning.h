@@ -1,10 +1,12 @@
 #pragma once
 
 // The C library's allocator, set for a process that runs for weeks. Plain C++, shared with the host's main.
-// With glibc every thread that allocates while the others hold their arenas gets an arena of its own (up to
-// eight per core), and the memory a synchronization's pool threads free stays in theirs: resident memory rose
-// in steps at synchronization ticks. Two arenas and giving free pages back after each run keep it level.
-// Elsewhere there is nothing to do.
+// glibc keeps what a process frees for later instead of giving it back, in three ways that made the kiosk's
+// resident memory rise in steps: every thread that allocates while the others hold their arenas gets an arena
+// of its own (up to eight per core) that keeps the synchronization's pool-thread memory; and once a large
+// block (a fade's 4 MB picture, a reply body) that had its own mapping is freed, blocks up to that size come
+// from the heap instead, where they leave holes, and up to twice that size stays at the heap's top. Elsewhere
+// there is nothing to do.
 
 #include <cstdlib>
 #if defined(__GLIBC__)
@@ -14,12 +16,18 @@
 namespace tavrin::allocator {
 
 inline constexpr int kArenaLimit = 2;
+inline constexpr int kOwnMappingFromBytes = 128 * 1024;
 
-// Before the first thread starts: at most kArenaLimit arenas, unless MALLOC_ARENA_MAX chose a number.
-inline void limitArenas() {
+// Before the first thread starts: at most kArenaLimit arenas, and blocks of kOwnMappingFromBytes and more
+// always mapped on their own and given back when freed (a fixed threshold also fixes the heap's trim
+// threshold at its default). The standard MALLOC_ARENA_MAX and MALLOC_MMAP_THRESHOLD_ variables still win.
+inline void tuneForLongRun() {
 #if defined(__GLIBC__)
     if (std::getenv("MALLOC_ARENA_MAX") == nullptr) {
         mallopt(M_ARENA_MAX, kArenaLimit);
+    }
+    if (std::getenv("MALLOC_MMAP_THRESHOLD_") == nullptr) {
+        mallopt(M_MMAP_THRESHOLD, kOwnMappingFromBytes);
     }
 #endif
 }
