@@ -373,6 +373,9 @@ std::unique_ptr<Executor> DatabaseManager::openChecked(const QString& path) {
 
 void DatabaseManager::putDamagedFileAside(const QString& path, const DatabaseError& cause) {
     dropConnection();
+    if (m_lookups) { // none while the manager goes away
+        m_lookups->closeAndWait();
+    }
     const QString aside = moveDatabaseAside(path);
     // A warning, not a debug line: the operator command line shows it even when it hides diagnostics.
     qWarning().noquote() << QStringLiteral("[DatabaseManager] %1 (%2; eski dosya: %3)")

@@ -6,6 +6,7 @@
 #include "core/database/SqliteConnection.h"
 
 #include <QDebug>
+#include <future>
 
 namespace tavrin {
 
@@ -30,6 +31,15 @@ LookupConnection::~LookupConnection() {
 
 void LookupConnection::submit(QueuedJob job) {
     m_worker->post([this, job = std::move(job)]() mutable { run(job); });
+}
+
+void LookupConnection::closeAndWait() {
+    std::promise<void> closed;
+    m_worker->post([this, &closed] {
+        m_executor.reset();
+        closed.set_value();
+    });
+    closed.get_future().wait();
 }
 
 void LookupConnection::run(QueuedJob& job) {

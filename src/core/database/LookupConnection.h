@@ -33,6 +33,10 @@ public:
 
     // Plain jobs and closing only.
     void submit(QueuedJob job) override;
+    // From another thread: closes the connection once the job running now has ended, and returns then. The
+    // write connection calls it before it moves the file aside: a connection that closes after its file was
+    // renamed would remove the log now at that name, the new file's.
+    void closeAndWait();
 
 private:
     void run(QueuedJob& job);
