@@ -10,6 +10,8 @@
 #include <QString>
 #include <QtGlobal>
 #include <algorithm>
+#include <iterator>
+#include <random>
 #include <sqlite3.h>
 #include <utility>
 
@@ -74,6 +76,16 @@ inline QString codeFor(Kind kind, int i) {
         return QStringLiteral("99%1").arg(i);
     }
     return {};
+}
+
+// A code of a random product from `first` to `products`, of a random kind that finds it.
+inline std::pair<Kind, QString> randomHit(std::mt19937& rng, int products, int first = 1) {
+    static const Kind found[] = {Kind::barkod,       Kind::barkod2,    Kind::itemNumber,
+                                 Kind::barkod3Entry, Kind::unitBarkod, Kind::unitBarkodKodu};
+    std::uniform_int_distribution<int> product(std::min(first, products), products);
+    std::uniform_int_distribution<int> kind(0, int(std::size(found)) - 1);
+    const Kind chosen = found[kind(rng)];
+    return {chosen, codeFor(chosen, product(rng))};
 }
 
 // Fills the tables of a database that has the kiosk's schema, on a connection of its own (no index

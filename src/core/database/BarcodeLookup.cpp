@@ -29,8 +29,8 @@ BarcodeLookup::searchByBarcode(QString barcode, std::optional<qint64> firmaId, s
     if (b.isEmpty()) {
         co_return std::nullopt;
     }
-    auto lookup =
-        m_db.run([b, firmaId, subeId, storage = ProductResultBuilder::storageBaseUrl()](Executor& executor) {
+    auto lookup = m_db.runLookup(
+        [b, firmaId, subeId, storage = ProductResultBuilder::storageBaseUrl()](Executor& executor) {
             std::optional<ProductLookupResult> result;
             inReadTransaction(executor, [&](Executor& e) {
                 result = lookUp(e, BarcodeIndex::current(e), b, activePriceTier(e, firmaId, subeId), storage);
@@ -42,7 +42,7 @@ BarcodeLookup::searchByBarcode(QString barcode, std::optional<qint64> firmaId, s
 
 QCoro::Task<int> BarcodeLookup::getActivePriceTier(std::optional<qint64> firmaId,
                                                    std::optional<qint64> subeId) {
-    auto reading = m_db.run(
+    auto reading = m_db.runLookup(
         [firmaId, subeId](Executor& executor) { return activePriceTier(executor, firmaId, subeId); });
     co_return co_await reading;
 }

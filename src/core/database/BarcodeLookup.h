@@ -12,7 +12,8 @@ class DatabaseManager;
 class Executor;
 
 // The kiosk's barcode lookup on one DatabaseManager: active price tier, product or alternate-unit match
-// and the result built from them, all in one read transaction on the database worker, through the barcode
+// and the result built from them, all in one read transaction on the lookups' own connection (it waits for
+// no job of the database worker), through the barcode
 // index (BarcodeIndex) unless a first download has suspended it.
 class BarcodeLookup {
 public:

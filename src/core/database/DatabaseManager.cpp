@@ -5,6 +5,8 @@
 #include "core/database/BarcodeLookup.h"
 #include "core/database/DatabaseError.h"
 #include "core/database/DatabaseFileCheck.h"
+#include "core/database/JobScheduler.h"
+#include "core/database/LookupConnection.h"
 #include "core/database/SqlIdentifier.h"
 #include "core/database/SqliteConnection.h"
 #include "core/database/Transactions.h"
@@ -113,16 +115,34 @@ QString DatabaseManager::defaultPath() {
 DatabaseManager::DatabaseManager(QString filePath, const CacheManager& preferences)
     : m_filePath(std::move(filePath))
     , m_preferences(preferences)
-    , m_resumeContext(std::make_unique<QObject>())
-    , m_worker(std::make_unique<DatabaseWorker>()) {
+    , m_resumeContext(std::make_unique<QObject>()) {
     m_barcodeLookup = std::make_unique<BarcodeLookup>(*this);
+    m_scheduler = std::make_unique<JobScheduler>(
+        JobScheduler::Connection{[this](const std::function<void(Executor&)>& use) { withOpen(use); },
+                                 [this] { return m_executor.get(); },
+                                 [this] {
+                                     dropConnection();
+                                 }},
+        *m_resumeContext);
+    m_lookups = std::make_unique<LookupConnection>([this] { return this->filePath(); }, m_opens, *m_scheduler,
+                                                   *m_resumeContext);
 }
 
 DatabaseManager::DatabaseManager(QString filePath)
     : DatabaseManager(std::move(filePath), CacheManager::instance()) {}
 
 DatabaseManager::~DatabaseManager() {
-    m_worker.reset(); // drain the queue while everything it touches still exists
+    // Drain the queues while everything they touch still exists; lookups may hand jobs to the scheduler.
+    m_lookups.reset();
+    m_scheduler.reset();
+}
+
+JobQueue& DatabaseManager::writes() {
+    return *m_scheduler;
+}
+
+JobQueue& DatabaseManager::lookups() {
+    return *m_lookups;
 }
 
 QCoro::Task<void> DatabaseManager::initFfiIfNeeded() {
@@ -225,9 +245,12 @@ QCoro::Task<int> DatabaseManager::getActivePriceTier() {
 }
 
 QCoro::Task<void> DatabaseManager::close() {
-    WorkAwaiter<void> awaiter(
-        *this, [](Executor&) {}, Mode::close);
-    co_await awaiter;
+    WorkAwaiter<void> closing(
+        writes(), [](Executor&) {}, JobMode::close);
+    co_await closing;
+    WorkAwaiter<void> closingLookups(
+        lookups(), [](Executor&) {}, JobMode::close);
+    co_await closingLookups;
 }
 
 void DatabaseManager::addOpenHook(std::function<void(Executor&)> hook) {
@@ -235,141 +258,22 @@ void DatabaseManager::addOpenHook(std::function<void(Executor&)> hook) {
     m_hooks.push_back(std::move(hook));
 }
 
-struct DatabaseManager::Chain {
-    std::function<void(Executor&, std::size_t)> unit;
-    std::size_t count = 0;
-    Commits commits = Commits::each;
-    std::coroutine_handle<> resume;
-    std::size_t next = 0; // touched on the worker only while the chain runs
-    std::exception_ptr error;
-    // under m_chainsMutex
-    bool ended = false;
-    std::shared_ptr<Chain> follower; // the chain of the same order given next, waiting for this one
-};
-
-class DatabaseManager::ChainAwaiter {
-public:
-    ChainAwaiter(DatabaseManager& manager, std::shared_ptr<Chain> chain, ChainOrder* order)
-        : m_manager(manager)
-        , m_chain(std::move(chain))
-        , m_order(order) {}
-    bool await_ready() const noexcept { return m_chain->count == 0; }
-    void await_suspend(std::coroutine_handle<> resume) {
-        m_chain->resume = resume;
-        m_manager.startChain(m_chain, m_order);
-    }
-    void await_resume() const {
-        if (m_chain->error) {
-            std::rethrow_exception(m_chain->error);
-        }
-    }
-
-private:
-    DatabaseManager& m_manager;
-    std::shared_ptr<Chain> m_chain;
-    ChainOrder* m_order;
-};
-
 QCoro::Task<void> DatabaseManager::transactionsInTurn(std::size_t count,
                                                       std::function<void(Executor&, std::size_t)> unit,
                                                       Commits commits, ChainOrder* order) {
-    ChainAwaiter awaiter(*this, std::make_shared<Chain>(Chain{std::move(unit), count, commits}), order);
-    co_await awaiter;
+    auto chain = m_scheduler->transactionsInTurn(count, std::move(unit), commits == Commits::shared, order);
+    co_await chain;
 }
 
 QCoro::Task<void> DatabaseManager::commitSharedUnits() {
     // As every job that is not a shared unit, this one commits the shared transaction before it runs.
-    auto committing = run([this](Executor&) { reportFailedSharedCommit(); });
+    auto committing = run([this](Executor&) { m_scheduler->reportFailedSharedCommit(); });
     co_await committing;
 }
 
-void DatabaseManager::startChain(std::shared_ptr<Chain> chain, ChainOrder* order) {
-    if (order != nullptr) {
-        std::unique_lock lock(m_chainsMutex);
-        const std::shared_ptr<Chain> before = std::exchange(order->m_last, chain);
-        if (before && !before->ended) {
-            before->follower = std::move(chain); // started where that one ends
-            return;
-        }
-        if (before && before->error) {
-            chain->error = before->error;
-            lock.unlock();
-            endChain(std::move(chain));
-            return;
-        }
-    }
-    submitChainUnit(std::move(chain));
-}
-
-void DatabaseManager::submitChainUnit(std::shared_ptr<Chain> chain) {
-    m_worker->post([this, chain = std::move(chain)]() mutable {
-        try {
-            const std::size_t index = chain->next;
-            runJob([&chain, index](Executor& executor) { chain->unit(executor, index); },
-                   chain->commits == Commits::shared ? Mode::sharedUnit : Mode::transaction);
-            ++chain->next;
-        } catch (...) {
-            chain->error = std::current_exception();
-        }
-        if (!chain->error && chain->next < chain->count) {
-            submitChainUnit(std::move(chain)); // behind the jobs posted meanwhile
-            return;
-        }
-        endChain(std::move(chain));
-    });
-}
-
-void DatabaseManager::endChain(std::shared_ptr<Chain> chain) {
-    while (chain) {
-        std::shared_ptr<Chain> follower;
-        {
-            std::lock_guard lock(m_chainsMutex);
-            chain->ended = true;
-            follower = std::exchange(chain->follower, nullptr);
-        }
-        QMetaObject::invokeMethod(
-            m_resumeContext.get(), [resume = chain->resume] { resume.resume(); }, Qt::QueuedConnection);
-        if (follower && !chain->error) {
-            submitChainUnit(std::move(follower));
-            return;
-        }
-        if (follower) {
-            follower->error = chain->error; // never run: the chain before it failed
-        }
-        chain = std::move(follower);
-    }
-}
-
-void DatabaseManager::submit(std::function<void(Executor&)> body, Mode mode, std::shared_ptr<JobState> state,
-                             std::coroutine_handle<> resume) {
-    m_worker->post([this, body = std::move(body), mode, state = std::move(state), resume] {
-        try {
-            runJob(body, mode);
-        } catch (...) {
-            state->error = std::current_exception();
-        }
-        QMetaObject::invokeMethod(
-            m_resumeContext.get(), [resume] { resume.resume(); }, Qt::QueuedConnection);
-    });
-}
-
-void DatabaseManager::runJob(const std::function<void(Executor&)>& body, Mode mode) {
-    if (mode != Mode::sharedUnit) {
-        endSharedTransaction(); // whatever waited behind the shared units sees them committed
-    }
-    if (mode == Mode::close) {
-        dropConnection();
-        return;
-    }
+void DatabaseManager::withOpen(const std::function<void(Executor&)>& use) {
     try {
-        Executor& executor = openOnWorker();
-        if (mode == Mode::transaction) {
-            inWriteTransaction(executor, body);
-        } else if (mode == Mode::sharedUnit) {
-            runSharedUnit(executor, body);
-        } else {
-            body(executor);
-        }
+        use(openOnWorker());
     } catch (const DatabaseError& error) {
         if (!isDamageCode(error.code())) {
             throw;
@@ -384,67 +288,8 @@ void DatabaseManager::runJob(const std::function<void(Executor&)>& body, Mode mo
     }
 }
 
-void DatabaseManager::runSharedUnit(Executor& executor, const std::function<void(Executor&)>& body) {
-    reportFailedSharedCommit();
-    if (!m_shared.open) {
-        executor.execute(QStringLiteral("BEGIN IMMEDIATE"));
-        m_shared.open = true;
-        m_shared.units = 0;
-        // Once per transaction; a no-op if something else commits it first.
-        m_worker->whenIdle(kSharedIdleCommit, [this] { endSharedTransaction(); });
-    }
-    // No savepoint per unit: it would copy every page the unit touches, which costs about as much as the
-    // commits it saves.
-    const qint64 changesBefore = executor.connection().totalChanges();
-    try {
-        body(executor);
-    } catch (...) {
-        if (executor.connection().totalChanges() == changesBefore) {
-            endSharedTransaction(); // nothing of this unit written: the units before it stay
-        } else {
-            m_shared.open = false; // this unit's writes go, and with them the units not yet committed
-            rollbackQuietly(executor);
-        }
-        m_shared.failedCommit = nullptr; // this unit's error fails the caller either way
-        throw;
-    }
-    if (++m_shared.units == kSharedUnitsPerCommit) {
-        endSharedTransaction();
-        reportFailedSharedCommit();
-    }
-}
-
-void DatabaseManager::reportFailedSharedCommit() {
-    if (m_shared.failedCommit) {
-        std::rethrow_exception(std::exchange(m_shared.failedCommit, nullptr));
-    }
-}
-
-void DatabaseManager::endSharedTransaction() {
-    if (!m_shared.open) {
-        return;
-    }
-    m_shared.open = false;
-    if (!m_executor || !m_executor->inTransaction()) {
-        // SQLite rolled it back with a statement's error (a full disk): that error went to its unit
-        m_shared.failedCommit = std::make_exception_ptr(
-            DatabaseError("the shared transaction was rolled back before its commit"));
-        return;
-    }
-    try {
-        m_executor->execute(QStringLiteral("COMMIT"));
-    } catch (...) {
-        m_shared.failedCommit = std::current_exception();
-        rollbackQuietly(*m_executor);
-    }
-}
-
 void DatabaseManager::dropConnection() {
-    if (m_shared.open) {
-        m_shared.open = false;
-        m_shared.failedCommit = std::make_exception_ptr(
-            DatabaseError("the connection closed before the shared units were committed"));
-    }
+    m_scheduler->connectionClosing();
     m_executor.reset();
 }
 
@@ -460,6 +305,7 @@ Executor& DatabaseManager::openOnWorker() {
         m_executor = openConnection();
         m_openedFile = fileIdentity(m_executor->connection().path());
         m_hooksApplied = 0;
+        m_opens.fetch_add(1, std::memory_order_release); // the lookups' connection opens anew
     }
     try {
         applyNewHooks(*m_executor);
@@ -527,6 +373,9 @@ std::unique_ptr<Executor> DatabaseManager::openChecked(const QString& path) {
 
 void DatabaseManager::putDamagedFileAside(const QString& path, const DatabaseError& cause) {
     dropConnection();
+    if (m_lookups) { // none while the manager goes away
+        m_lookups->closeAndWait();
+    }
     const QString aside = moveDatabaseAside(path);
     // A warning, not a debug line: the operator command line shows it even when it hides diagnostics.
     qWarning().noquote() << QStringLiteral("[DatabaseManager] %1 (%2; eski dosya: %3)")

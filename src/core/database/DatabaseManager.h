@@ -1,21 +1,18 @@
 #pragma once
 
-#include "core/database/DatabaseWorker.h"
-#include "core/database/Executor.h"
+#include "core/database/ChainOrder.h"
+#include "core/database/DatabaseJob.h"
 #include "core/models/ProductLookupResult.h"
 
 #include <QCoroTask>
 #include <QObject>
 #include <QString>
-#include <chrono>
-#include <coroutine>
-#include <exception>
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <type_traits>
-#include <utility>
 #include <vector>
 
 namespace tavrin {
@@ -23,11 +20,15 @@ namespace tavrin {
 class BarcodeLookup;
 class CacheManager;
 class DatabaseError;
+class JobScheduler;
+class JobTicket;
+class LookupConnection;
 class SqliteConnection;
 
-// Owns the local SQLite database: one connection, opened at first use and owned by one worker thread.
-// Callers co_await units of work that run there, naming the awaitable first (GCC 12 mis-handles lambda
-// temporaries inside a co_await expression):
+// Owns the local SQLite database: the write connection, opened at first use, checked, and put aside when
+// damaged, whose jobs a JobScheduler runs one at a time on its worker thread; and the lookups' own read
+// connection (LookupConnection). Callers co_await units of work that run there, naming the awaitable first
+// (GCC 12 mis-handles lambda temporaries inside a co_await expression):
 //
 //     auto lookup = db.run([id](Executor& e) { return SysItemsTable::getItemByVexaId(e, id); });
 //     std::optional<Row> row = co_await lookup;
@@ -56,8 +57,13 @@ public:
     // The open connection, opened first when there is none. Touch it only inside run()/transaction().
     QCoro::Task<SqliteConnection*> database();
 
-    // work(Executor&) -> R, run on the worker (the database is opened first when needed).
-    template <typename F> QCoro::Task<std::invoke_result_t<F&, Executor&>> run(F work);
+    // work(Executor&) -> R, run on the worker (the database is opened first when needed). With a ticket
+    // (JobGroup) that is dropped before the job's turn, the job does not run and JobDropped is thrown.
+    template <typename F>
+    QCoro::Task<std::invoke_result_t<F&, Executor&>> run(F work,
+                                                         std::shared_ptr<const JobTicket> ticket = {});
+    // work(Executor&) -> R, reads only, on the lookups' own connection: it waits for no job of the worker.
+    template <typename F> QCoro::Task<std::invoke_result_t<F&, Executor&>> runLookup(F work);
     // As run(), inside BEGIN IMMEDIATE .. COMMIT; on any error ROLLBACK, then the error is rethrown.
     template <typename F> QCoro::Task<std::invoke_result_t<F&, Executor&>> transaction(F work);
 
@@ -67,29 +73,28 @@ public:
         shared, // consecutive units (of this chain and of later shared chains) in one transaction; see below
     };
     // `count` units, unit(executor, index) each its own job on the worker: the next unit is queued behind
-    // whatever was posted meanwhile, so a lookup waits for one unit at most, and no unit waits for a round
-    // trip to the calling thread. The first error ends the chain (that unit rolled back, the later ones not
-    // run) and is rethrown in the awaiting coroutine.
+    // whatever was posted meanwhile, so a job queued meanwhile waits for one unit at most, and no unit waits
+    // for a round trip to the calling thread. The first error ends the chain (that unit rolled back, the
+    // later ones not run) and is rethrown in the awaiting coroutine.
     //
     // Shared commits are for a first download, where thousands of small commits cost more than the rows: the
-    // transaction the units share is committed after kSharedUnitsPerCommit units, before any other job runs
-    // on the worker, when the worker has had nothing to do for kSharedIdleCommit, and when the manager goes
-    // away. A unit that fails before writing anything leaves the units before it to be committed; one that
-    // fails after writing rolls back the whole shared transaction, which takes the not yet committed units
-    // with it (a first download that fails is done again anyway). A failed shared commit fails the next
-    // shared unit, or commitSharedUnits().
+    // transaction the units share is committed after JobScheduler::kSharedUnitsPerCommit units, before any
+    // other job runs on the worker (a lookup runs beside them, on what was committed), when the worker has
+    // had nothing to do for JobScheduler::kSharedIdleCommit, and when the manager goes away. A unit that
+    // fails before writing anything leaves the units before it to be committed; one that fails after writing
+    // rolls back the whole shared transaction, which takes the not yet committed units with it (a first
+    // download that fails is done again anyway). A failed shared commit fails the next shared unit, or
+    // commitSharedUnits().
     //
     // Chains given the same `order` run one after the other: a chain starts on the worker as soon as the one
     // given before it has ended, with no round trip to the calling thread; when that one failed, it does not
     // run and rethrows the same error. The order must outlive its chains.
-    class ChainOrder;
+    using ChainOrder = tavrin::ChainOrder;
     QCoro::Task<void> transactionsInTurn(std::size_t count, std::function<void(Executor&, std::size_t)> unit,
                                          Commits commits = Commits::each, ChainOrder* order = nullptr);
     // Commits what shared units left open and rethrows the error of a shared commit that failed since the
     // last call: when it returns, every shared unit that completed is committed.
     QCoro::Task<void> commitSharedUnits();
-    static constexpr std::size_t kSharedUnitsPerCommit = 100;
-    static constexpr std::chrono::milliseconds kSharedIdleCommit{50};
 
     // For a first download: with `durable` false, commits on this connection no longer wait for the disk
     // (WAL with synchronous NORMAL: a power cut keeps the database consistent but may lose the last commits).
@@ -115,37 +120,18 @@ public:
     BarcodeLookup& barcodeLookup() { return *m_barcodeLookup; }
     // The database file (the default path worked out now when none was given).
     QString filePath() const;
-    // Closes the connection; the next use opens it again.
+    // Closes both connections; the next use opens them again.
     QCoro::Task<void> close();
 
-    // Connection-local setup (TEMP tables, triggers, functions) run on the worker right after every open,
-    // and once on the current connection if it is already open. A failing hook fails the open.
+    // Connection-local setup (TEMP tables, triggers, functions) run on the worker right after every open of
+    // the write connection, and once on it if it is already open. A failing hook fails the open.
     void addOpenHook(std::function<void(Executor&)> hook);
 
 private:
-    enum class Mode { plain, transaction, sharedUnit, close };
-
-    struct JobState {
-        std::exception_ptr error;
-    };
-    template <typename R> struct TypedJobState : JobState {
-        std::conditional_t<std::is_void_v<R>, bool, std::optional<R>> value{};
-    };
-    template <typename R> class WorkAwaiter;
-
-    void submit(std::function<void(Executor&)> body, Mode mode, std::shared_ptr<JobState> state,
-                std::coroutine_handle<> resume);
-    struct Chain;
-    class ChainAwaiter;
-    void startChain(std::shared_ptr<Chain> chain, ChainOrder* order);
-    void submitChainUnit(std::shared_ptr<Chain> chain);
-    // Resumes the chain's awaiting coroutine, then starts the chain that waited for it (or ends it with the
-    // same error).
-    void endChain(std::shared_ptr<Chain> chain);
-    void runJob(const std::function<void(Executor&)>& body, Mode mode);
-    void runSharedUnit(Executor& executor, const std::function<void(Executor&)>& body);
-    void endSharedTransaction();
-    void reportFailedSharedCommit();
+    JobQueue& writes();
+    JobQueue& lookups();
+    // The write connection's side of its scheduler, on the worker.
+    void withOpen(const std::function<void(Executor&)>& use);
     void dropConnection();
     Executor& openOnWorker();
     std::unique_ptr<Executor> openConnection();
@@ -161,77 +147,35 @@ private:
     std::unique_ptr<Executor> m_executor;
     std::optional<std::pair<quint64, quint64>> m_openedFile; // device and number of the file opened
     size_t m_hooksApplied = 0;
-    struct SharedTransaction {
-        bool open = false;
-        std::size_t units = 0;
-        std::exception_ptr failedCommit; // reported by the next shared unit or commitSharedUnits()
-    };
-    SharedTransaction m_shared;
+    std::atomic<quint64> m_opens = 0; // the write connection's opens, read by the lookups' connection
     // shared with the UI thread
     std::mutex m_hooksMutex;
-    std::mutex m_chainsMutex; // the chains' ends and followers
     std::vector<std::function<void(Executor&)>> m_hooks;
     std::unique_ptr<BarcodeLookup> m_barcodeLookup;
-    std::unique_ptr<DatabaseWorker> m_worker; // last: stops before the rest goes away
+    // Last: they stop (after their queued jobs) before the rest goes away; the lookups first, as they may
+    // hand jobs to the scheduler.
+    std::unique_ptr<JobScheduler> m_scheduler;
+    std::unique_ptr<LookupConnection> m_lookups;
 };
 
-class DatabaseManager::ChainOrder {
-public:
-    ChainOrder() = default;
-    ChainOrder(const ChainOrder&) = delete;
-    ChainOrder& operator=(const ChainOrder&) = delete;
-
-private:
-    friend class DatabaseManager;
-    std::shared_ptr<Chain> m_last; // the chain given last; under the manager's m_chainsMutex
-};
-
-template <typename R> class DatabaseManager::WorkAwaiter {
-public:
-    WorkAwaiter(DatabaseManager& manager, std::function<R(Executor&)> work, Mode mode)
-        : m_manager(manager)
-        , m_work(std::move(work))
-        , m_mode(mode)
-        , m_state(std::make_shared<TypedJobState<R>>()) {}
-
-    bool await_ready() const noexcept { return false; }
-    void await_suspend(std::coroutine_handle<> resume) {
-        m_manager.submit(
-            [state = m_state, work = std::move(m_work)](Executor& executor) {
-                if constexpr (std::is_void_v<R>) {
-                    work(executor);
-                    state->value = true;
-                } else {
-                    state->value.emplace(work(executor));
-                }
-            },
-            m_mode, m_state, resume);
-    }
-    R await_resume() {
-        if (m_state->error) {
-            std::rethrow_exception(m_state->error);
-        }
-        if constexpr (!std::is_void_v<R>) {
-            return std::move(*m_state->value);
-        }
-    }
-
-private:
-    DatabaseManager& m_manager;
-    std::function<R(Executor&)> m_work;
-    Mode m_mode;
-    std::shared_ptr<TypedJobState<R>> m_state;
-};
-
-template <typename F> QCoro::Task<std::invoke_result_t<F&, Executor&>> DatabaseManager::run(F work) {
+template <typename F>
+QCoro::Task<std::invoke_result_t<F&, Executor&>>
+DatabaseManager::run(F work, std::shared_ptr<const JobTicket> ticket) {
     using R = std::invoke_result_t<F&, Executor&>;
-    WorkAwaiter<R> awaiter(*this, std::function<R(Executor&)>(std::move(work)), Mode::plain);
+    WorkAwaiter<R> awaiter(writes(), std::function<R(Executor&)>(std::move(work)), JobMode::plain,
+                           std::move(ticket));
+    co_return co_await awaiter;
+}
+
+template <typename F> QCoro::Task<std::invoke_result_t<F&, Executor&>> DatabaseManager::runLookup(F work) {
+    using R = std::invoke_result_t<F&, Executor&>;
+    WorkAwaiter<R> awaiter(lookups(), std::function<R(Executor&)>(std::move(work)), JobMode::plain);
     co_return co_await awaiter;
 }
 
 template <typename F> QCoro::Task<std::invoke_result_t<F&, Executor&>> DatabaseManager::transaction(F work) {
     using R = std::invoke_result_t<F&, Executor&>;
-    WorkAwaiter<R> awaiter(*this, std::function<R(Executor&)>(std::move(work)), Mode::transaction);
+    WorkAwaiter<R> awaiter(writes(), std::function<R(Executor&)>(std::move(work)), JobMode::transaction);
     co_return co_await awaiter;
 }
 

@@ -226,4 +226,30 @@ TEST_F(DamagedDatabase, FilesMoveAsideOnlyUnderTheLockAndTheOtherConnectionFollo
     EXPECT_EQ(awaitTask(db().getTotalProductsCount()), 1);
 }
 
+TEST_F(DamagedDatabase, LookupsFollowTheFileThatReplacedTheOneMovedAside) {
+    inTransaction([](Executor& e) {
+        SysItemsTable::upsertItem(
+            e, {{"vexa_id", qint64(1)}, {"name", "Çay"}, {"firmaid", qint64(1)}, {"barkod", "111"}});
+    });
+    DatabaseManager other(dbPath()); // as another process would
+    ASSERT_TRUE(awaitTask(db().searchByBarcode("111")).has_value());
+    ASSERT_TRUE(awaitTask(other.searchByBarcode("111")).has_value());
+    sqlite3* byHand = nullptr;
+    ASSERT_EQ(sqlite3_open(dbPath().toUtf8().constData(), &byHand), SQLITE_OK);
+    sqlite3_busy_timeout(byHand, 10000);
+    ASSERT_EQ(sqlite3_exec(byHand, "DROP TABLE sys_items_altbirimler", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(byHand);
+
+    awaitTask(db().clearAllTables()); // meets the lost table: the file goes aside, an empty one replaces it
+    ASSERT_EQ(brokenFiles().size(), 1);
+    EXPECT_FALSE(awaitTask(db().searchByBarcode("111")).has_value()) << "read the file put aside";
+    EXPECT_FALSE(awaitTask(other.searchByBarcode("111")).has_value()) << "read the file put aside";
+    inTransaction([](Executor& e) {
+        SysItemsTable::upsertItem(
+            e, {{"vexa_id", qint64(2)}, {"name", "Su"}, {"firmaid", qint64(1)}, {"barkod", "222"}});
+    });
+    EXPECT_TRUE(awaitTask(db().searchByBarcode("222")).has_value());
+    EXPECT_TRUE(awaitTask(other.searchByBarcode("222")).has_value());
+}
+
 } // namespace tavrin

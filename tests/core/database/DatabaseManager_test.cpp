@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QThread>
+#include <future>
 #include <gtest/gtest.h>
 #include <mutex>
 
@@ -405,6 +406,36 @@ TEST_F(DatabaseManagerTest, OpenHooksRunAfterEveryOpenAndOnTheCurrentConnection)
     fail = false;
     EXPECT_EQ(awaitTask(db().getTotalProductsCount()), 1);
     EXPECT_EQ(runs, 3); // the failed open was dropped, so every hook ran again on the new connection
+}
+
+TEST_F(DatabaseManagerTest, ALookupWaitsForNoQueuedWorkAndNoWriter) {
+    inTransaction([](Executor& e) {
+        e.insert("sys_items",
+                 {{"vexa_id", qint64(1)}, {"name", "Çay"}, {"firmaid", qint64(1)}, {"barkod", "111"}});
+    });
+    ASSERT_TRUE(awaitTask(db().searchByBarcode("111")).has_value());
+    // A write holding its transaction open on the worker (a long unit, a slow search), more work queued
+    // behind it; bounded, so a lookup stuck behind it fails the test instead of hanging it.
+    std::promise<void> gate;
+    auto writing = db().transaction([opened = gate.get_future().share()](Executor& e) {
+        e.insert("sys_items",
+                 {{"vexa_id", qint64(2)}, {"name", "Su"}, {"firmaid", qint64(1)}, {"barkod", "222"}});
+        opened.wait_for(std::chrono::seconds(20));
+    });
+    auto queued = db().getTotalProductsCount();
+    std::optional<ProductLookupResult> found;
+    std::optional<ProductLookupResult> uncommitted;
+    EXPECT_NO_THROW({
+        found = awaitTask(db().searchByBarcode("111"), 3000);
+        uncommitted = awaitTask(db().searchByBarcode("222"), 3000);
+    });
+    gate.set_value();
+    awaitTask(std::move(writing));
+    EXPECT_EQ(awaitTask(std::move(queued)), 2);
+    ASSERT_TRUE(found.has_value());
+    EXPECT_EQ(found->name(), "Çay");
+    EXPECT_FALSE(uncommitted.has_value()) << "a lookup saw a write before its commit";
+    EXPECT_TRUE(awaitTask(db().searchByBarcode("222")).has_value());
 }
 
 TEST_F(DatabaseManagerTest, InitFfiIsHarmlessToRepeat) {

@@ -77,6 +77,7 @@ DatabaseViewerView::DatabaseViewerView(DatabaseManager& database, QWidget* paren
     column->addSpacing(12);
     column->addWidget(m_list, 1);
 
+    connect(this, &OverlayDialog::closed, this, [this] { m_jobs.dropAll(); });
     buildKeyboard();
     refresh();
     loadTables();
@@ -106,8 +107,11 @@ QCoro::Task<void> DatabaseViewerView::loadTables() {
     std::vector<QString> tables;
     std::optional<QString> failure;
     try {
-        auto reading = m_database.run([](Executor& e) { return TableBrowserQueries::tableNames(e); });
+        auto reading =
+            m_database.run([](Executor& e) { return TableBrowserQueries::tableNames(e); }, m_jobs.ticket());
         tables = co_await reading;
+    } catch (const JobDropped&) {
+        co_return; // the page closed
     } catch (const std::exception& e) {
         failure = QString::fromUtf8(e.what());
     }
@@ -136,8 +140,11 @@ QCoro::Task<qint64> DatabaseViewerView::getTableRowCount(QString tableName) {
     DatabaseManager& database = m_database;
     try {
         auto counting =
-            database.run([tableName](Executor& e) { return TableBrowserQueries::rowCount(e, tableName); });
+            database.run([tableName](Executor& e) { return TableBrowserQueries::rowCount(e, tableName); },
+                         m_jobs.ticket());
         co_return co_await counting;
+    } catch (const JobDropped&) {
+        co_return 0; // the page closed
     } catch (const std::exception& e) {
         qDebug().noquote() << "[DatabaseViewerView] Kayıt sayısı okunamadı:" << tableName << e.what();
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/widgets/overlay/OverlayDialog.h"
+#include "core/database/JobGroup.h"
 
 #include <QCoroTask>
 #include <vector>
@@ -61,6 +62,7 @@ private:
     void refresh();
 
     DatabaseManager& m_database;
+    JobGroup m_jobs; // dropped when the page closes
     bool m_loading = true;
     int m_loadsRunning = 0;
     bool m_keyboardShown = false;

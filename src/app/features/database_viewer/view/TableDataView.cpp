@@ -64,6 +64,7 @@ TableDataView::TableDataView(DatabaseManager& database, QString tableName, QWidg
     QLineEdit* editor = searchEditor();
     connect(editor, &QLineEdit::textChanged, this, &TableDataView::onSearchChanged);
     connect(editor, &QLineEdit::cursorPositionChanged, this, &TableDataView::onSearchChanged);
+    connect(this, &OverlayDialog::closed, this, [this] { m_jobs.dropAll(); });
     redraw();
 }
 
@@ -157,14 +158,18 @@ qint64 TableDataView::totalPages() const {
 QCoro::Task<void> TableDataView::loadTableInfo() {
     const QPointer<TableDataView> self(this);
     const quint64 load = ++m_infoLoads;
-    auto reading = m_database.run([table = m_tableName](Executor& executor) {
-        return TableInfo{TableBrowserQueries::rowCount(executor, table),
-                         TableBrowserQueries::columnNames(executor, table)};
-    });
+    auto reading = m_database.run(
+        [table = m_tableName](Executor& executor) {
+            return TableInfo{TableBrowserQueries::rowCount(executor, table),
+                             TableBrowserQueries::columnNames(executor, table)};
+        },
+        m_jobs.replacing(QStringLiteral("info")));
     std::optional<TableInfo> info;
     QString failure;
     try {
         info = co_await reading;
+    } catch (const JobDropped&) {
+        co_return; // a newer one draws, or the page closed
     } catch (const std::exception& error) {
         failure = errorText(error);
     }
@@ -190,17 +195,21 @@ QCoro::Task<void> TableDataView::loadTableData() {
     const quint64 load = ++m_dataLoads;
     m_loading = true;
     redraw();
-    auto reading = m_database.run([table = m_tableName, columns = m_columns, search = m_searchText,
-                                   page = m_currentPage](Executor& executor) {
-        PageContent content;
-        content.rows = TableBrowserQueries::page(executor, table, columns, search, page);
-        content.total = TableBrowserQueries::matchingCount(executor, table, columns, search);
-        return content;
-    });
+    auto reading = m_database.run(
+        [table = m_tableName, columns = m_columns, search = m_searchText,
+         page = m_currentPage](Executor& executor) {
+            PageContent content;
+            content.rows = TableBrowserQueries::page(executor, table, columns, search, page);
+            content.total = TableBrowserQueries::matchingCount(executor, table, columns, search);
+            return content;
+        },
+        m_jobs.replacing(QStringLiteral("page")));
     std::optional<PageContent> content;
     QString failure;
     try {
         content = co_await reading;
+    } catch (const JobDropped&) {
+        co_return; // a newer one draws, or the page closed
     } catch (const std::exception& error) {
         failure = errorText(error);
     }

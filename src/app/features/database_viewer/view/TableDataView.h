@@ -2,6 +2,7 @@
 
 #include "app/widgets/overlay/OverlayDialog.h"
 #include "core/database/DbValue.h"
+#include "core/database/JobGroup.h"
 
 #include <QCoroTask>
 #include <vector>
@@ -35,8 +36,9 @@ public:
 
     // The whole-table count and the column list.
     QCoro::Task<void> loadTableInfo();
-    // The current page for the current search text, and the number of rows it is taken from. Loads are
-    // never cancelled; they end in the order started, and only the last one started reaches the screen.
+    // The current page for the current search text, and the number of rows it is taken from. A load still
+    // queued when a newer one starts is dropped (it never runs); loads end in the order started, and only
+    // the last one started reaches the screen. Closing the page drops its queued loads.
     QCoro::Task<void> loadTableData();
     void nextPage();
     void prevPage();
@@ -88,6 +90,7 @@ private:
     // Numbers of the last started loads: a load that ends after a newer one started leaves the screen alone.
     quint64 m_dataLoads = 0;
     quint64 m_infoLoads = 0;
+    JobGroup m_jobs;
 
     TableSearchRow* m_search = nullptr;
     TablePager* m_pager = nullptr;

@@ -13,6 +13,7 @@
 #include "app/widgets/keys/TouchKey.h"
 #include "app/widgets/overlay/OverlayHost.h"
 #include "app/widgets/snackbar/TopSnackbarBar.h"
+#include "core/database/SqliteConnection.h"
 #include "core/database/TableBrowserQueries.h"
 
 #include <QFile>
@@ -23,7 +24,10 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTest>
+#include <atomic>
 #include <future>
+#include <sqlite3.h>
+#include <utility>
 
 namespace tavrin::test {
 namespace {
@@ -414,6 +418,53 @@ TEST_F(TableDataViewTest, LoadsEndInOrderAndOnlyTheLastStartedOneIsDrawn) {
     EXPECT_EQ(view->totalRows(), 1);
     EXPECT_EQ(gridRows(), 1);
     EXPECT_EQ(cell(0, 0), "250");
+}
+
+// Counts the searches that reach SQLite (statements with LIKE), whatever the page makes of them.
+int tracedStatement(unsigned, void* searches, void*, void* sql) {
+    if (QByteArray(static_cast<const char*>(sql)).contains(" LIKE ")) {
+        ++*static_cast<std::atomic<int>*>(searches);
+    }
+    return 0;
+}
+
+TEST_F(TableDataViewTest, OnlyTheLatestQueuedSearchRunsAndClosingDropsTheRest) {
+    fillNumbers("many", 250);
+    std::atomic<int> searches = 0;
+    db->addOpenHook([&searches](Executor& e) {
+        sqlite3_trace_v2(e.connection().handle(), SQLITE_TRACE_STMT, tracedStatement, &searches);
+    });
+    open("many");
+    // Typed while the worker is busy (a run's unit, an older search): each keystroke queues a search.
+    const auto typeWhileHeld = [this](const QStringList& texts) {
+        std::promise<void> gate;
+        auto held = db->run([opened = gate.get_future().share()](Executor&) {
+            opened.wait();
+            return 0;
+        });
+        for (const QString& text : texts) {
+            view->searchEditor()->setText(text);
+        }
+        return std::pair(std::move(gate), std::move(held));
+    };
+
+    auto [gate, held] = typeWhileHeld({"2", "24", "249"});
+    gate.set_value();
+    awaitTask(std::move(held));
+    settle();
+    EXPECT_EQ(searches.load(), 2) << "one page and its count, for the last text only";
+    EXPECT_FALSE(view->isLoading());
+    EXPECT_EQ(view->totalRows(), 1);
+    EXPECT_EQ(cell(0, 0), "249");
+    EXPECT_TRUE(OverlayHost::of(&window)->banners().isEmpty()) << "a dropped search is no failure";
+
+    searches = 0;
+    auto [closingGate, closingHeld] = typeWhileHeld({"1", "12"});
+    view->close();
+    closingGate.set_value();
+    awaitTask(std::move(closingHeld));
+    settle();
+    EXPECT_EQ(searches.load(), 0) << "a closed page's queued searches ran";
 }
 
 TEST_F(TableDataViewTest, AFailedLoadKeepsTheRowsAndSaysWhy) {
