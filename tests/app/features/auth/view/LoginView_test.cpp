@@ -2,6 +2,7 @@
 #include "BackofficeFixture.h"
 #include "ClosedLoopbackPort.h"
 #include "ManualScheduler.h"
+#include "SyncServices.h"
 #include "WidgetPng.h"
 #include "app/features/auth/view/BranchSelectionDialog.h"
 #include "app/features/auth/view/LoginView.h"
