@@ -251,8 +251,8 @@ QCoro::Task<ChangeProcessor::GroupOutcome> ChangeProcessor::pageProducts(SyncSes
             }
         } else if (page == 0 && !recordIds.empty()) {
             // The server lists nothing: what the change log named is deleted (or taken as written). The
-            // remainder step below names the same ids again, so they are handled, acknowledged and counted
-            // twice.
+            // remainder step below names the same ids again, so they are acknowledged twice (and deletions
+            // deleted and counted twice).
             if (deletion) {
                 auto deleting = m_store.deleteProductListFromDatabase(recordIds);
                 co_await deleting;
