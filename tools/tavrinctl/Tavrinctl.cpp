@@ -1,5 +1,6 @@
 #include "Tavrinctl.h"
 
+#include "InterruptWatch.h"
 #include "LookupJson.h"
 #include "StatusJson.h"
 #include "TerminalProgressBar.h"
@@ -243,11 +244,20 @@ QCoro::Task<int> Tavrinctl::sync(QStringList args) {
         co_return exitCode;
     }
     TerminalProgressBar bar;
+    // Ctrl+C stops the run at once, also while it waits for the back office, and nothing more is written.
+    const InterruptWatch interrupt([] {
+        auto stopping = SyncService::instance().stopRuns();
+        (void)stopping; // completes by itself once the run has ended
+    });
     auto syncing = SyncService::instance().syncAll(
         parser.isSet(QStringLiteral("full")),
         [&bar](const QString& text, double fraction) { bar.update(text, fraction); });
     const SyncResult result = co_await syncing;
     bar.finish();
+    if (interrupt.interrupted()) {
+        fail(QStringLiteral("Senkronizasyon durduruldu (Ctrl+C); hiçbir şey yazılmadı."));
+        co_return kInterruptedExitCode;
+    }
     if (!result.success) {
         co_return fail(result.message);
     }

@@ -16,6 +16,9 @@ class AuthCubit;
 // stderr.
 class Tavrinctl {
 public:
+    // A command stopped by Ctrl+C, as shells report a process that SIGINT ended.
+    static constexpr int kInterruptedExitCode = 130;
+
     // `arguments` without the program name: the command and its options.
     explicit Tavrinctl(QStringList arguments);
 

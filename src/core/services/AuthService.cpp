@@ -96,7 +96,7 @@ QCoro::Task<BaseResponseModel<PreLoginResponseModel>> AuthService::preLogin(QStr
         record, failureText(record, raw, "Firma bilgileri alınamadı"), raw.statusCode};
 }
 
-QCoro::Task<RawResponse> AuthService::resetUser() {
+QCoro::Task<RawResponse> AuthService::resetUser(const CallCancellation* cancellation) {
     try {
         const auto token = m_cache.getToken();
         const auto userId = m_cache.getUserId();
@@ -106,7 +106,7 @@ QCoro::Task<RawResponse> AuthService::resetUser() {
         body["userid"] = userId ? nlohmann::ordered_json(userId->toStdString()) : nlohmann::ordered_json();
         body["firmaid"] =
             firmaId ? nlohmann::ordered_json(std::to_string(*firmaId)) : nlohmann::ordered_json();
-        auto call = m_base.post(QStringLiteral("op-Users/resetUser"), body);
+        auto call = m_base.post(QStringLiteral("op-Users/resetUser"), body, true, {}, cancellation);
         co_return co_await call;
     } catch (const std::exception& e) {
         co_return RawResponse{std::nullopt, QString::fromUtf8(e.what()), std::nullopt};

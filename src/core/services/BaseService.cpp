@@ -1,6 +1,7 @@
 #include "core/services/BaseService.h"
 
 #include "core/cache/CacheManager.h"
+#include "core/services/CallCancellation.h"
 #include "core/services/NetworkFailureText.h"
 #include "core/services/ReplyBody.h"
 #include "core/services/ReplyFinished.h"
@@ -90,7 +91,10 @@ void BaseService::applyRequestHook(QNetworkRequest& request) const {
 }
 
 QCoro::Task<RawResponse> BaseService::post(QString path, nlohmann::ordered_json body, bool addToken,
-                                           BodyReader reader) {
+                                           BodyReader reader, const CallCancellation* cancellation) {
+    if (cancellation != nullptr && cancellation->isCancelled()) {
+        co_return RawResponse{std::nullopt, CallCancellation::cancelledText(), std::nullopt};
+    }
     std::optional<QString> sentToken;
     if (addToken) {
         const auto token = m_cache.getToken();
@@ -179,6 +183,13 @@ QCoro::Task<RawResponse> BaseService::post(QString path, nlohmann::ordered_json 
                         .arg(ReplyBody::kMaxBytes / (1024 * 1024)));
         }
     });
+    // Whoever made the call may end it at once (a sign-out, the operator); the scope ends the connection
+    // with this frame.
+    QObject cancelScope;
+    if (cancellation != nullptr) {
+        QObject::connect(cancellation, &CallCancellation::cancelled, &cancelScope,
+                         [&endWith] { endWith(CallCancellation::cancelledText()); });
+    }
     connectTimer.start(m_connectTimeout);
 
     co_await ReplyFinished(raw);

@@ -18,6 +18,7 @@ class QNetworkRequest;
 namespace tavrin {
 
 class CacheManager;
+class CallCancellation;
 
 // The one HTTP client of the kiosk: JSON POSTs below the back office's base address. Every outcome, transport
 // failures included, comes back as an envelope; nothing is retried.
@@ -42,8 +43,10 @@ public:
 
     // path is relative to the base address, without a leading slash ("op-Users/login"). With addToken, a
     // stored non-empty token replaces the body's "token". `reader`, when given, reads the reply's body.
+    // `cancellation`, when given, must outlive the call: cancelling it aborts the call (or keeps it from
+    // being sent), which then answers with CallCancellation::cancelledText() and no status.
     QCoro::Task<RawResponse> post(QString path, nlohmann::ordered_json body, bool addToken = true,
-                                  BodyReader reader = {});
+                                  BodyReader reader = {}, const CallCancellation* cancellation = nullptr);
 
     QUrl baseUrl() const { return m_baseUrl; }
 

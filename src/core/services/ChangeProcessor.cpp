@@ -70,7 +70,6 @@ SyncStore::Records shareRecords(const nlohmann::ordered_json& records) {
     return std::make_shared<const nlohmann::ordered_json>(records);
 }
 
-// The change list read and grouped on a pool thread; none when it is empty.
 bool isProductGroup(const QString& module, const QString& kind) {
     return module == QLatin1String("Stok") && kind == QLatin1String("Kart");
 }
@@ -81,6 +80,18 @@ bool isParameterGroup(const QString& module, const QString& kind) {
 }
 
 } // namespace
+
+void ChangeProcessor::PageProgress::pageDone(qint64 page, qint64 products) const {
+    // The share of the expected products handled, never reaching the next group's place: a server may send
+    // more than expected.
+    const double share =
+        static_cast<double>(products) / static_cast<double>(std::max(expected, products + kProductPageSize));
+    report(onProgress,
+           QStringLiteral("Ürün değişiklikleri senkronize ediliyor: %1 ürün işlendi (Sayfa: %2)...")
+               .arg(products)
+               .arg(page + 1),
+           from + (to - from) * share);
+}
 
 ChangeProcessor::ChangeProcessor(BaseService& base, CacheManager& cache, DatabaseManager& database,
                                  SyncStore& store, SyncRunGuard& guard)
@@ -94,8 +105,8 @@ QCoro::Task<SyncResult> ChangeProcessor::syncProcess(SyncSession session, SyncPr
     auto opening = m_database.database();
     co_await opening;
 
-    auto listing = m_base.post(QStringLiteral("op-Sync/listSynchronization"),
-                               SynchronizationModel(session.token, session.user).toJson());
+    auto listing = m_guard.call(m_base, QStringLiteral("op-Sync/listSynchronization"),
+                                SynchronizationModel(session.token, session.user).toJson());
     RawResponse reply = co_await listing;
     if (!reply.isSuccess() || !reply.data) {
         co_return SyncResult{
@@ -144,7 +155,16 @@ QCoro::Task<SyncResult> ChangeProcessor::syncProcess(SyncSession session, SyncPr
         const double fraction = 0.1 + 0.8 * static_cast<double>(i + 1) / (groupCount + 1);
         if (isProductGroup(parts[0], parts[1])) {
             report(onProgress, QStringLiteral("Ürün değişiklikleri senkronize ediliyor..."), fraction);
-            auto products = syncProduct(session, group.changeIds, group.recordIds, deletion);
+            // A back office may send every product for one change: the stored catalogue is the likely size.
+            qint64 expected = static_cast<qint64>(group.recordIds.size());
+            if (!deletion) {
+                auto counting = m_database.getTotalProductsCount();
+                const qint64 stored = co_await counting;
+                expected = std::max(expected, stored);
+            }
+            const double next = 0.1 + 0.8 * static_cast<double>(i + 2) / (groupCount + 1);
+            auto products = syncProduct(session, group.changeIds, group.recordIds, deletion,
+                                        PageProgress{onProgress, fraction, next, expected});
             const GroupOutcome outcome = co_await products;
             updated += outcome.count;
             failure = failure ? failure : outcome.failure;
@@ -173,11 +193,10 @@ QCoro::Task<SyncResult> ChangeProcessor::syncProcess(SyncSession session, SyncPr
     co_return SyncResult{true, QStringLiteral("Senkronizasyon tamamlandı. Yeni veri işlendi.")};
 }
 
-QCoro::Task<ChangeProcessor::GroupOutcome> ChangeProcessor::syncProduct(SyncSession session,
-                                                                        std::vector<qint64> changeIds,
-                                                                        std::vector<qint64> recordIds,
-                                                                        bool deletion) {
-    auto handling = deletion ? deleteProducts(session, recordIds) : updateProducts(session, recordIds);
+QCoro::Task<ChangeProcessor::GroupOutcome>
+ChangeProcessor::syncProduct(SyncSession session, std::vector<qint64> changeIds,
+                             std::vector<qint64> recordIds, bool deletion, PageProgress progress) {
+    auto handling = pageProducts(session, recordIds, deletion, progress);
     GroupOutcome outcome = co_await handling;
     if (!outcome.failure && !changeIds.empty()) {
         auto marking = m_store.markAsUsed(changeIds);
@@ -186,99 +205,75 @@ QCoro::Task<ChangeProcessor::GroupOutcome> ChangeProcessor::syncProduct(SyncSess
     co_return outcome;
 }
 
-QCoro::Task<ChangeProcessor::GroupOutcome> ChangeProcessor::deleteProducts(SyncSession session,
-                                                                           std::vector<qint64> recordIds) {
+QCoro::Task<ChangeProcessor::GroupOutcome> ChangeProcessor::pageProducts(SyncSession session,
+                                                                         std::vector<qint64> recordIds,
+                                                                         bool deletion,
+                                                                         PageProgress progress) {
     GroupOutcome outcome;
     qint64& count = outcome.count;
     std::vector<qint64> acknowledged;
     std::vector<qint64> handled;
     SeenProductIds seen;
+    const QString type = deletion ? QStringLiteral("delete") : QStringLiteral("update");
     for (qint64 page = 0;; ++page) {
-        auto listing =
-            m_base.post(kListProduct, session.listBody(QStringLiteral("delete"), page, kProductPageSize));
+        auto listing = m_guard.call(m_base, kListProduct, session.listBody(type, page, kProductPageSize));
         const RawResponse reply = co_await listing;
         bool objectReply = false;
         const auto* records = SyncSession::recordsOf(reply, &objectReply);
         if (!objectReply) {
-            // What earlier pages listed is deleted already; nothing is acknowledged, nothing more deleted.
+            // What earlier pages listed is deleted or written already, but nothing is acknowledged: the next
+            // run lists the group again.
             outcome.failure = listFailure(kProductsNotReceived, reply);
             co_return outcome;
         }
         if (records != nullptr && !records->empty()) {
-            const std::vector<qint64> ids = SeenProductIds::idsOf(*records);
-            seen.addNewPage(ids, page);
-            if (!ids.empty()) {
-                auto deleting = m_store.deleteProductListFromDatabase(ids);
-                co_await deleting;
-                append(acknowledged, ids);
-                append(handled, ids);
-                count += static_cast<qint64>(ids.size());
+            std::vector<qint64> ids;
+            if (deletion) {
+                ids = SeenProductIds::idsOf(*records);
+                seen.addNewPage(ids, page);
+                if (!ids.empty()) {
+                    auto deleting = m_store.deleteProductListFromDatabase(ids);
+                    co_await deleting;
+                    count += static_cast<qint64>(ids.size());
+                }
+            } else {
+                seen.addNewPage(*records, page);
+                auto saving = m_store.saveProductListToDatabase(shareRecords(*records), session.company);
+                SavedProducts saved = co_await saving;
+                count += saved.count;
+                ids = std::move(saved.validIds);
             }
+            append(acknowledged, ids);
+            append(handled, ids);
+            progress.pageDone(page, count);
             if (static_cast<qint64>(records->size()) == kProductPageSize) {
                 continue;
             }
         } else if (page == 0 && !recordIds.empty()) {
-            // The server lists nothing: delete what the change log named. The remainder step below names
-            // the same ids again, so they are deleted, acknowledged and counted twice.
-            auto deleting = m_store.deleteProductListFromDatabase(recordIds);
-            co_await deleting;
+            // The server lists nothing: what the change log named is deleted (or taken as written). The
+            // remainder step below names the same ids again, so they are acknowledged twice (and deletions
+            // deleted and counted twice).
+            if (deletion) {
+                auto deleting = m_store.deleteProductListFromDatabase(recordIds);
+                co_await deleting;
+                count += static_cast<qint64>(recordIds.size());
+            }
             append(acknowledged, recordIds);
-            count += static_cast<qint64>(recordIds.size());
         }
         break;
     }
     const std::vector<qint64> remainder = notHandled(recordIds, handled);
-    if (!remainder.empty()) {
+    if (deletion && !remainder.empty()) {
         auto deleting = m_store.deleteProductListFromDatabase(remainder);
         co_await deleting;
-        append(acknowledged, remainder);
         count += static_cast<qint64>(remainder.size());
     }
+    append(acknowledged, remainder);
     if (!acknowledged.empty()) {
-        auto sending = acknowledge(kMarkProduct, session.acknowledgeBody(acknowledged, {}),
-                                   QStringLiteral("[SyncService] markAsDeleteProduct (delete) hata: "));
-        co_await sending;
-    }
-    co_return outcome;
-}
-
-QCoro::Task<ChangeProcessor::GroupOutcome> ChangeProcessor::updateProducts(SyncSession session,
-                                                                           std::vector<qint64> recordIds) {
-    GroupOutcome outcome;
-    qint64& count = outcome.count;
-    std::vector<qint64> acknowledged;
-    std::vector<qint64> handled;
-    SeenProductIds seen;
-    for (qint64 page = 0;; ++page) {
-        auto listing =
-            m_base.post(kListProduct, session.listBody(QStringLiteral("update"), page, kProductPageSize));
-        const RawResponse reply = co_await listing;
-        bool objectReply = false;
-        const auto* records = SyncSession::recordsOf(reply, &objectReply);
-        if (!objectReply) {
-            // The products of earlier pages stay written but unacknowledged: the next run lists them again.
-            outcome.failure = listFailure(kProductsNotReceived, reply);
-            co_return outcome;
-        }
-        if (records != nullptr && !records->empty()) {
-            seen.addNewPage(*records, page);
-            auto saving = m_store.saveProductListToDatabase(shareRecords(*records), session.company);
-            const SavedProducts saved = co_await saving;
-            count += saved.count;
-            append(acknowledged, saved.validIds);
-            append(handled, saved.validIds);
-            if (static_cast<qint64>(records->size()) == kProductPageSize) {
-                continue;
-            }
-        } else if (page == 0) {
-            append(acknowledged, recordIds);
-        }
-        break;
-    }
-    append(acknowledged, notHandled(recordIds, handled));
-    if (!acknowledged.empty()) {
-        auto sending = acknowledge(kMarkProduct, session.acknowledgeBody({0}, acknowledged),
-                                   QStringLiteral("[SyncService] markAsDeleteProduct (update) hata: "));
+        auto sending = acknowledge(
+            kMarkProduct,
+            deletion ? session.acknowledgeBody(acknowledged, {}) : session.acknowledgeBody({0}, acknowledged),
+            QStringLiteral("[SyncService] markAsDeleteProduct (") + type + QStringLiteral(") hata: "));
         co_await sending;
     }
     co_return outcome;
@@ -288,8 +283,8 @@ QCoro::Task<ChangeProcessor::GroupOutcome> ChangeProcessor::syncParameter(SyncSe
                                                                           std::vector<qint64> changeIds) {
     GroupOutcome outcome;
     try {
-        auto listing = m_base.post(QStringLiteral("op-Parameter/listParameter"),
-                                   session.listBody(QStringLiteral("update"), 0, kParameterPageSize));
+        auto listing = m_guard.call(m_base, QStringLiteral("op-Parameter/listParameter"),
+                                    session.listBody(QStringLiteral("update"), 0, kParameterPageSize));
         const RawResponse reply = co_await listing;
         bool objectReply = false;
         const auto* records = SyncSession::recordsOf(reply, &objectReply);
@@ -307,8 +302,8 @@ QCoro::Task<ChangeProcessor::GroupOutcome> ChangeProcessor::syncParameter(SyncSe
             co_await marking;
             auto checking = m_guard.checkpoint();
             co_await checking;
-            auto sending = m_base.post(QStringLiteral("op-Parameter/markAsDeleteParameter"),
-                                       session.acknowledgeBody(changeIds, {}));
+            auto sending = m_guard.call(m_base, QStringLiteral("op-Parameter/markAsDeleteParameter"),
+                                        session.acknowledgeBody(changeIds, {}));
             co_await sending;
         }
         co_return outcome;
@@ -329,8 +324,10 @@ QCoro::Task<void> ChangeProcessor::acknowledge(QString path, nlohmann::ordered_j
     auto syncing = m_database.syncToDisk();
     co_await syncing;
     try {
-        auto sending = m_base.post(path, std::move(body));
+        auto sending = m_guard.call(m_base, path, std::move(body));
         co_await sending;
+    } catch (const SyncStopped&) {
+        throw;
     } catch (const std::exception& error) {
         qDebug().noquote() << logPrefix + errorText(error);
     }

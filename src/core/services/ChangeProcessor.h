@@ -38,10 +38,23 @@ private:
         std::optional<QString> failure;
     };
 
+    // A product group's progress: each page handled moves the fraction from `from` towards `to` by the
+    // share of the `expected` products handled so far.
+    struct PageProgress {
+        SyncProgress onProgress;
+        double from = 0.0;
+        double to = 0.0;
+        qint64 expected = 0;
+        void pageDone(qint64 page, qint64 products) const;
+    };
+
     QCoro::Task<GroupOutcome> syncProduct(SyncSession session, std::vector<qint64> changeIds,
-                                          std::vector<qint64> recordIds, bool deletion);
-    QCoro::Task<GroupOutcome> deleteProducts(SyncSession session, std::vector<qint64> recordIds);
-    QCoro::Task<GroupOutcome> updateProducts(SyncSession session, std::vector<qint64> recordIds);
+                                          std::vector<qint64> recordIds, bool deletion,
+                                          PageProgress progress);
+    // Pages through the products the server lists for the group, deleting (`deletion`) or writing them,
+    // handles what the change log named and no page listed, and acknowledges it all.
+    QCoro::Task<GroupOutcome> pageProducts(SyncSession session, std::vector<qint64> recordIds, bool deletion,
+                                           PageProgress progress);
     // The run goes on with the next group either way.
     QCoro::Task<GroupOutcome> syncParameter(SyncSession session, std::vector<qint64> changeIds);
     // Posts an acknowledgement; its reply is not read and a failure only reaches the debug log.

@@ -38,11 +38,31 @@ SyncRunGuard::SyncRunGuard(CacheManager& cache)
 void SyncRunGuard::begin(SyncSession session) {
     m_session = std::move(session);
     m_cancelled = false;
+    m_calls.reset();
+}
+
+void SyncRunGuard::cancel() {
+    m_cancelled = true;
+    m_calls.cancel();
+}
+
+QCoro::Task<RawResponse> SyncRunGuard::call(BaseService& base, QString path, nlohmann::ordered_json body,
+                                            BaseService::BodyReader reader) {
+    if (!m_session || m_cancelled) {
+        throw SyncStopped("cancelled");
+    }
+    auto posting = base.post(std::move(path), std::move(body), true, std::move(reader), &m_calls);
+    RawResponse reply = co_await posting;
+    if (m_cancelled) {
+        throw SyncStopped("cancelled");
+    }
+    co_return reply;
 }
 
 void SyncRunGuard::end() {
     m_session.reset();
     m_cancelled = false;
+    m_calls.reset();
     // Resumed from the event loop, not from inside the ending run's own frame.
     for (std::coroutine_handle<> waiting : std::exchange(m_waiting, {})) {
         QMetaObject::invokeMethod(

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/services/BaseService.h"
+#include "core/services/CallCancellation.h"
 #include "core/services/SyncSession.h"
 
 #include <QCoroTask>
@@ -29,8 +31,13 @@ public:
     void end();
     bool isRunning() const { return m_session.has_value(); }
 
-    // The run under way stops at its next checkpoint.
-    void cancel() { m_cancelled = true; }
+    // The run under way stops at once when it waits for the back office (the call is aborted), else at its
+    // next checkpoint.
+    void cancel();
+    // A call of the run to the back office. Throws SyncStopped, without sending it, when the run must stop,
+    // and when the run was cancelled while the call was under way (the aborted call is no answer to read).
+    QCoro::Task<RawResponse> call(BaseService& base, QString path, nlohmann::ordered_json body,
+                                  BaseService::BodyReader reader = {});
     // Throws SyncStopped when the run must not write any more. Called before every unit of writing (a
     // database job, a preferences write, an acknowledgement to the server) and between pages.
     QCoro::Task<void> checkpoint();
@@ -47,6 +54,7 @@ private:
     CacheManager& m_cache;
     std::optional<SyncSession> m_session;
     std::atomic<bool> m_cancelled = false;
+    CallCancellation m_calls;
     std::vector<std::coroutine_handle<>> m_waiting;
     QObject m_resumeContext;
 };

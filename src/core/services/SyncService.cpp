@@ -284,8 +284,8 @@ QCoro::Task<void> SyncService::restoreDurableCommits(std::exception_ptr failure)
 }
 
 QCoro::Task<void> SyncService::syncParametersInitial(SyncSession session) {
-    auto listing = m_base.post(QStringLiteral("op-Parameter/listParameter"),
-                               session.listBody(QStringLiteral("update"), 0, kParameterPageSize));
+    auto listing = m_guard.call(m_base, QStringLiteral("op-Parameter/listParameter"),
+                                session.listBody(QStringLiteral("update"), 0, kParameterPageSize));
     const RawResponse reply = co_await listing;
     const auto* records = SyncSession::recordsOf(reply);
     if (records == nullptr) {
@@ -406,9 +406,9 @@ QCoro::Task<SyncService::ProductPage> SyncService::requestProductPage(SyncSessio
     // The page is read into rows while its body is scanned, on the pool thread that decodes it.
     auto reader = std::make_shared<ProductPageReader>(
         session.company, ProductRowMapper::editDatetime(QDateTime::currentDateTime()));
-    auto listing = m_base.post(QStringLiteral("op-Product/listProduct"),
-                               session.listBody(QStringLiteral("update"), page, kProductPageSize), true,
-                               [reader](const QByteArray& body) { return reader->read(body); });
+    auto listing = m_guard.call(m_base, QStringLiteral("op-Product/listProduct"),
+                                session.listBody(QStringLiteral("update"), page, kProductPageSize),
+                                [reader](const QByteArray& body) { return reader->read(body); });
     RawResponse reply = co_await listing;
     co_return ProductPage{std::move(reply), reader->takeRecords()};
 }

@@ -29,17 +29,6 @@ void writeProduct(Executor& executor, ProductRows& product) {
     }
 }
 
-// `items` cut into consecutive slices of at most `size`.
-template <typename T> std::vector<std::vector<T>> slices(std::vector<T> items, std::size_t size) {
-    std::vector<std::vector<T>> result;
-    for (std::size_t start = 0; start < items.size(); start += size) {
-        const auto from = items.begin() + static_cast<std::ptrdiff_t>(start);
-        const auto to = items.begin() + static_cast<std::ptrdiff_t>(std::min(items.size(), start + size));
-        result.emplace_back(std::make_move_iterator(from), std::make_move_iterator(to));
-    }
-    return result;
-}
-
 } // namespace
 
 SyncStore::SyncStore(DatabaseManager& database, SyncRunGuard& guard)
@@ -141,26 +130,35 @@ QCoro::Task<void> SyncStore::saveParameters(Records records, qint64 company, std
 }
 
 QCoro::Task<void> SyncStore::saveChangeEntries(std::vector<Row> rows) {
-    for (std::vector<Row>& unit : slices(std::move(rows), kChangeRowsPerUnit)) {
-        auto checking = m_guard.checkpoint();
-        co_await checking;
-        auto saving = m_database.transaction([unit = std::move(unit)](Executor& executor) {
-            for (const Row& row : unit) {
-                SysSyncTable::upsertSysSyncByVexaId(executor, row);
-            }
-        });
-        co_await saving;
-    }
+    auto rowsShared = std::make_shared<std::vector<Row>>(std::move(rows));
+    auto writing = writeCheckedUnits(rowsShared->size(),
+                                     [rowsShared](Executor& executor, std::size_t from, std::size_t to) {
+                                         for (std::size_t i = from; i < to; ++i) {
+                                             SysSyncTable::upsertSysSyncByVexaId(executor, (*rowsShared)[i]);
+                                         }
+                                     });
+    co_await writing;
 }
 
 QCoro::Task<void> SyncStore::markAsUsed(std::vector<qint64> changeIds) {
-    for (std::vector<qint64>& unit : slices(std::move(changeIds), kChangeRowsPerUnit)) {
+    auto ids = std::make_shared<std::vector<qint64>>(std::move(changeIds));
+    auto writing =
+        writeCheckedUnits(ids->size(), [ids](Executor& executor, std::size_t from, std::size_t to) {
+            SysSyncTable::markMultipleAsUsed(
+                executor, std::vector<qint64>(ids->begin() + static_cast<std::ptrdiff_t>(from),
+                                              ids->begin() + static_cast<std::ptrdiff_t>(to)));
+        });
+    co_await writing;
+}
+
+QCoro::Task<void> SyncStore::writeCheckedUnits(std::size_t count, UnitWriter write) {
+    for (std::size_t from = 0; from < count; from += kChangeRowsPerUnit) {
+        const std::size_t to = std::min(count, from + kChangeRowsPerUnit);
         auto checking = m_guard.checkpoint();
         co_await checking;
-        auto marking = m_database.run([unit = std::move(unit)](Executor& executor) {
-            SysSyncTable::markMultipleAsUsed(executor, unit);
-        });
-        co_await marking;
+        auto writing =
+            m_database.transaction([write, from, to](Executor& executor) { write(executor, from, to); });
+        co_await writing;
     }
 }
 

@@ -5,6 +5,7 @@
 #include "core/services/ProductRowMapper.h"
 
 #include <QCoroTask>
+#include <functional>
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
 #include <optional>
@@ -61,6 +62,11 @@ public:
     QCoro::Task<void> markAsUsed(std::vector<qint64> changeIds);
 
 private:
+    // Writes items [from, to) of a list in a transaction of its own.
+    using UnitWriter = std::function<void(Executor& executor, std::size_t from, std::size_t to)>;
+
+    // `count` items in units of kChangeRowsPerUnit, each unit after the run's checkpoint.
+    QCoro::Task<void> writeCheckedUnits(std::size_t count, UnitWriter write);
     // The products with an id mapped to rows on a pool thread, where the products are also freed; their
     // edit_datetime is the time of the mapping.
     static QCoro::Task<MappedProducts> mapProducts(Products products, qint64 company);

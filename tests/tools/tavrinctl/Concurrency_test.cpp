@@ -4,9 +4,12 @@
 #include "CatalogGenerator.h"
 #include "CtlFixture.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QTest>
 #include <fstream>
+#include <signal.h>
 
 namespace tavrin::test {
 namespace {
@@ -46,6 +49,51 @@ TEST_F(ConcurrencyTest, ResetDuringAFullSynchronizationInAnotherProcessLeavesNot
     const CtlRun status = ctl({"status"});
     EXPECT_TRUE(status.out.contains("signed in: no")) << status.out.toStdString();
     EXPECT_TRUE(status.out.contains("last synchronization: -")) << status.out.toStdString();
+}
+
+TEST_F(ConcurrencyTest, CtrlCStopsASynchronizationThatWaitsForAHungBackOfficeAndWritesNothing) {
+    startBackoffice();
+    ASSERT_EQ(ctl({"signin", "--user", "demo", "--password", "demo1234"}).exitCode, 0);
+    ASSERT_TRUE(admin("products/upsert", R"({"product": {"id": 5, "sales_price": "99,99"}})"));
+    const char* const figures[] = {"SELECT COUNT(*) FROM sys_sync",
+                                   "SELECT sales_price FROM sys_items WHERE vexa_id = 5",
+                                   "SELECT COUNT(*) FROM sys_items"};
+    QStringList before;
+    for (const char* sql : figures) {
+        before << ask(databasePath(), sql);
+    }
+    QFile preferences(preferencesPath());
+    ASSERT_TRUE(preferences.open(QIODevice::ReadOnly));
+    const QByteArray storedBefore = preferences.readAll();
+    preferences.close();
+    constexpr int kHangMs = 30000;
+    ASSERT_TRUE(admin("requests", R"({"clear": true})"));
+    ASSERT_TRUE(admin("fault", QByteArray(R"({"path": "op-Sync/listSynchronization", "delay_ms": )") +
+                                   QByteArray::number(kHangMs) + "}"));
+    // The moment the back office answers, on the test's clock: started before the request, same delay.
+    QElapsedTimer sinceFault;
+    sinceFault.start();
+
+    QProcess sync;
+    ASSERT_NO_FATAL_FAILURE(startUntil(sync, {"sync"}, "Değişiklikler kontrol ediliyor"));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [this] { return adminAnswer("requests", "{}").value_or("").contains("op-Sync/listSynchronization"); },
+        10000));
+    ASSERT_EQ(::kill(static_cast<pid_t>(sync.processId()), SIGINT), 0);
+    ASSERT_TRUE(sync.waitForFinished(2 * kHangMs));
+    EXPECT_LT(sinceFault.elapsed(), kHangMs) << "it waited for the hung call";
+    EXPECT_EQ(sync.exitStatus(), QProcess::NormalExit) << "stopped, not killed";
+    EXPECT_EQ(sync.exitCode(), 130);
+    EXPECT_TRUE(sync.readAllStandardError().contains("Senkronizasyon durduruldu"));
+
+    QStringList after;
+    for (const char* sql : figures) {
+        after << ask(databasePath(), sql);
+    }
+    EXPECT_EQ(after, before);
+    ASSERT_TRUE(preferences.open(QIODevice::ReadOnly));
+    EXPECT_EQ(preferences.readAll(), storedBefore) << "no preference written";
+    EXPECT_EQ(ctl({"sync"}).exitCode, 0) << "the lock came free";
 }
 
 } // namespace

@@ -38,12 +38,19 @@ void CtlFixture::stopBackoffice() {
 }
 
 bool CtlFixture::admin(const QString& action, const QByteArray& body) {
+    return adminAnswer(action, body).has_value();
+}
+
+std::optional<QByteArray> CtlFixture::adminAnswer(const QString& action, const QByteArray& body) {
     QNetworkAccessManager network;
     QNetworkRequest request(QUrl(apiUrl + "/admin/" + action));
     request.setHeader(QNetworkRequest::ContentTypeHeader, "application/json");
     std::unique_ptr<QNetworkReply> reply(network.post(request, body));
     awaitTask(qCoro(reply.get()).waitForFinished());
-    return reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() == 200;
+    if (reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() != 200) {
+        return std::nullopt;
+    }
+    return reply->readAll();
 }
 
 QProcessEnvironment CtlFixture::environment() const {

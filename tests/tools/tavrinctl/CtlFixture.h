@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
 
 namespace tavrin::test {
 
@@ -26,6 +27,8 @@ protected:
     void stopBackoffice();
     // Posts a JSON body to the back office's admin call "/admin/<action>"; true on a 200 answer.
     bool admin(const QString& action, const QByteArray& body);
+    // The same call's answer on a 200 answer, none otherwise.
+    std::optional<QByteArray> adminAnswer(const QString& action, const QByteArray& body);
     QProcessEnvironment environment() const;
     CtlRun ctl(const QStringList& args, int timeoutMs = 60000);
     QString databasePath() const { return home.filePath("Documents/Tavrin/database/tavrin.db"); }

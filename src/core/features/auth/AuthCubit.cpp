@@ -306,13 +306,13 @@ QCoro::Task<bool> AuthCubit::resetUserAndData(bool forceLocal) {
     co_return outcome.wiped();
 }
 
-QCoro::Task<ResetOutcome> AuthCubit::resetTerminal(bool forceLocal) {
+QCoro::Task<ResetOutcome> AuthCubit::resetTerminal(bool forceLocal, const CallCancellation* serverStep) {
     const OwnFlow flow(*this);
     ResetOutcome outcome;
     if (!forceLocal) {
         RawResponse reply;
         try {
-            auto resetting = m_auth.resetUser();
+            auto resetting = m_auth.resetUser(serverStep);
             reply = co_await resetting;
         } catch (const std::exception& error) {
             co_return failed(outcome, ResetOutcome::Failure::server,

@@ -11,6 +11,7 @@ namespace tavrin {
 
 class AuthService;
 class CacheManager;
+class CallCancellation;
 class DatabaseManager;
 class SyncService;
 
@@ -48,8 +49,10 @@ public:
     // True when the terminal was wiped. Without forceLocal the server must agree first; with it the local
     // wipe happens even when the server call fails, and a wipe that fails twice throws its message.
     QCoro::Task<bool> resetUserAndData(bool forceLocal = false);
-    // The same reset, saying which part failed instead of throwing.
-    QCoro::Task<ResetOutcome> resetTerminal(bool forceLocal = false);
+    // The same reset, saying which part failed instead of throwing. Cancelling `serverStep` (optional, it
+    // must outlive the call) ends the server's part at once, as if the server could not be reached.
+    QCoro::Task<ResetOutcome> resetTerminal(bool forceLocal = false,
+                                            const CallCancellation* serverStep = nullptr);
 
 private:
     QCoro::Task<void> saveSelectionAndFinish(FirmalarModel company, std::optional<SubeModel> branch);

@@ -1,7 +1,7 @@
 #include "AwaitTask.h"
 #include "BackofficeServer.h"
 #include "BackofficeState.h"
-#include "ManualScheduler.h"
+#include "SyncServices.h"
 #include "core/cache/CacheManager.h"
 #include "core/database/DatabaseManager.h"
 #include "core/database/Executor.h"
@@ -16,6 +16,7 @@
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -26,12 +27,18 @@ using Json = nlohmann::ordered_json;
 
 // A terminal with its own preferences, database and clock, signing in against the development back office
 // whose "demo" user may work for the companies a test chooses.
-class AuthCubitTest : public ::testing::Test {
+class AuthCubitTest : public ::testing::Test, protected SyncServices {
 protected:
     void SetUp() override {
         cache = std::make_unique<CacheManager>(home.filePath("prefs"));
         awaitTask(cache->init());
-        db = std::make_unique<DatabaseManager>(home.filePath("tavrin.db"));
+        openDatabase(home.filePath("tavrin.db"));
+    }
+    // The services go before the preferences and the folder they use.
+    void TearDown() override {
+        cubit.reset();
+        auth.reset();
+        closeServices();
     }
 
     void startServer(std::vector<int> demoCompanies) {
@@ -54,10 +61,9 @@ protected:
         cubit.reset();
         sync.reset();
         auth.reset();
-        base = std::make_unique<BaseService>(DeploymentConfig{url, url, "0", {}}, *cache);
+        wireServices(*cache, DeploymentConfig{url, url, "0", {}});
         base->setTimeoutsForTesting(std::chrono::seconds(5), std::chrono::seconds(10));
         auth = std::make_unique<AuthService>(*base, *cache, [] { return DeviceInfo{"dev-1", "Kasa 1"}; });
-        sync = std::make_unique<SyncService>(*base, *cache, *db, scheduler);
         cubit = std::make_unique<AuthCubit>(*auth, *cache, *db, *sync);
         cubit->listen([this](const AuthState& s) { seen.push_back(s); });
     }
@@ -69,12 +75,8 @@ protected:
 
     QTemporaryDir home;
     std::unique_ptr<BackofficeServer> server;
-    ManualScheduler scheduler;
     std::unique_ptr<CacheManager> cache;
-    std::unique_ptr<DatabaseManager> db;
-    std::unique_ptr<BaseService> base;
     std::unique_ptr<AuthService> auth;
-    std::unique_ptr<SyncService> sync;
     std::unique_ptr<AuthCubit> cubit;
     std::vector<AuthState> seen;
 };
@@ -256,6 +258,37 @@ TEST_F(AuthCubitTest, ServerResetWipesAndLogoutKeepsTheCredentials) {
     EXPECT_FALSE(ProductImageLoader::instance().cached(picture).has_value()) << "the picture cache goes too";
     EXPECT_FALSE(cache->getSavedUsername());
     EXPECT_EQ(cubit->state().status(), AuthStatus::unauthenticated);
+}
+
+TEST_F(AuthCubitTest, SignOutDuringARunThatWaitsForAHungBackOfficeEndsBeforeTheServerAnswers) {
+    startServer({1});
+    awaitTask(cubit->login("demo", "demo1234"), 60000);
+    ASSERT_EQ(cubit->state().status(), AuthStatus::authenticated);
+    base->setTimeoutsForTesting(BaseService::kConnectTimeout, BaseService::kReceiveTimeout); // the kiosk's
+    server->state().changes.append(1, "3", "Stok", "Kart", "update"); // what the run would write
+    constexpr int kHangMs = 30000;
+    FaultRule hang;
+    hang.path = "op-Sync/listSynchronization";
+    hang.delayMs = kHangMs;
+    server->state().faults.add(hang);
+    // The moment the server answers, on the test's clock: started before the request, with the same delay.
+    QObject scope;
+    bool serverAnswered = false;
+    QTimer::singleShot(kHangMs, &scope, [&serverAnswered] { serverAnswered = true; });
+
+    server->state().requestLog.clear();
+    auto running = sync->syncAll();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !server->state().requestLog.empty(); }, 10000));
+    ASSERT_NE(server->state().requestLog.front().find("op-Sync/listSynchronization"), std::string::npos);
+    awaitTask(cubit->logout(), 2 * kHangMs);
+    EXPECT_FALSE(serverAnswered) << "the sign-out waited for the hung call";
+    EXPECT_EQ(cubit->state(), AuthState::signedOut());
+
+    const SyncResult result = awaitTask(std::move(running));
+    EXPECT_FALSE(result.success);
+    EXPECT_TRUE(result.message.startsWith("Senkronizasyon durduruldu")) << result.message.toStdString();
+    auto counting = db->run([](Executor& e) { return e.query("SELECT COUNT(*) AS n FROM sys_sync"); });
+    EXPECT_EQ(dbValueToInteger(awaitTask(std::move(counting)).at(0).at("n")), 0) << "nothing written";
 }
 
 TEST_F(AuthCubitTest, ResetWhosePreferencesStayOnDiskSaysSo) {

@@ -1,14 +1,11 @@
 #include "../../services/BackofficeFixture.h"
 #include "AwaitTask.h"
-#include "ManualScheduler.h"
 #include "SoundRecorder.h"
-#include "core/database/DatabaseManager.h"
+#include "SyncServices.h"
 #include "core/database/Executor.h"
 #include "core/database/tables/SysItemsTable.h"
 #include "core/features/scanner/ScannerCubit.h"
 #include "core/services/AuthService.h"
-#include "core/services/BaseService.h"
-#include "core/services/SyncService.h"
 
 #include <QTest>
 #include <coroutine>
@@ -22,16 +19,15 @@ using namespace std::chrono_literals;
 
 // A kiosk with its own preferences, database (two products) and clock; the development back office answers
 // synchronizations once the terminal is signed in.
-class ScannerCubitTest : public BackofficeFixture {
+class ScannerCubitTest : public BackofficeFixture, protected SyncServices {
 protected:
     void SetUp() override {
         BackofficeFixture::SetUp();
         if (HasFatalFailure()) {
             return;
         }
-        base = std::make_unique<BaseService>(serverConfig(), *cache);
-        db = std::make_unique<DatabaseManager>(home.filePath("tavrin.db"));
-        sync = std::make_unique<SyncService>(*base, *cache, *db, scheduler);
+        openDatabase(home.filePath("tavrin.db"));
+        wireServices(*cache, serverConfig());
         cubit = std::make_unique<ScannerCubit>(*db, *cache, *sync, scheduler);
         cubit->listen([this](const ScannerState& s) { seen.push_back(s); });
         exec("INSERT INTO sys_items (vexa_id, firmaid, name, barkod, sales_price) VALUES (1, 1, 'Su', '111', "
@@ -52,11 +48,7 @@ protected:
     }
     const ScannerState& last() const { return seen.back(); }
 
-    ManualScheduler scheduler;
     SoundRecorder sounds;
-    std::unique_ptr<BaseService> base;
-    std::unique_ptr<DatabaseManager> db;
-    std::unique_ptr<SyncService> sync;
     std::unique_ptr<ScannerCubit> cubit;
     std::vector<ScannerState> seen;
 };

@@ -4,6 +4,7 @@
 #include "core/services/SyncRunGuard.h"
 #include "core/services/SyncStore.h"
 
+#include <algorithm>
 #include <atomic>
 #include <sqlite3.h>
 
@@ -78,18 +79,22 @@ TEST_F(ChangeProcessingTest, ThreeGroupsReportTheirFractionsAndCountTheProducts)
     ASSERT_TRUE(result.success) << result.message.toStdString();
     EXPECT_EQ(result.message, "400 ürün güncellendi."); // 399 rewritten by the update list + 1 deleted
 
+    // Each group's own report; the pages of a group report between it and the next (below).
+    std::vector<std::pair<QString, double>> groups;
+    std::copy_if(progress.begin(), progress.end(), std::back_inserter(groups),
+                 [](const auto& report) { return !report.first.contains("(Sayfa: "); });
     std::vector<double> fractions;
-    for (const auto& [text, fraction] : progress) {
+    for (const auto& [text, fraction] : groups) {
         fractions.push_back(fraction);
     }
-    EXPECT_EQ(progress[1].first, "Ürün değişiklikleri senkronize ediliyor...");
-    EXPECT_EQ(progress[2].first, "Parametreler güncelleniyor...");
-    EXPECT_EQ(progress[3].first, "Ürün değişiklikleri senkronize ediliyor...");
+    EXPECT_EQ(groups[1].first, "Ürün değişiklikleri senkronize ediliyor...");
+    EXPECT_EQ(groups[2].first, "Parametreler güncelleniyor...");
+    EXPECT_EQ(groups[3].first, "Ürün değişiklikleri senkronize ediliyor...");
     ASSERT_EQ(fractions.size(), 5u);
     EXPECT_DOUBLE_EQ(fractions[1], 0.3);
     EXPECT_DOUBLE_EQ(fractions[2], 0.5);
     EXPECT_DOUBLE_EQ(fractions[3], 0.7);
-    EXPECT_EQ(progress[4], (std::pair<QString, double>{"Senkronizasyon tamamlandı!", 1.0}));
+    EXPECT_EQ(groups[4], (std::pair<QString, double>{"Senkronizasyon tamamlandı!", 1.0}));
 
     EXPECT_EQ(rows("SELECT name FROM sys_items WHERE vexa_id = 3").at(0).at("name"),
               DbValue(QString("Yeni Ad")));
@@ -101,6 +106,30 @@ TEST_F(ChangeProcessingTest, ThreeGroupsReportTheirFractionsAndCountTheProducts)
     // Everything acknowledged: the next run finds nothing.
     EXPECT_EQ(runSync().message, "Verileriniz güncel. Yeni değişiklik bulunamadı.");
     EXPECT_EQ(cache->getLastSyncTime().has_value(), true);
+}
+
+TEST_F(ChangeProcessingTest, TheBarMovesWithEveryPageOfAProductGroup) {
+    // One change, and a back office that answers it with the whole catalogue: two full pages, then none.
+    server.state().updatesSendWholeCatalogue = true;
+    addChange(3, "Stok", "Kart", "update");
+
+    ASSERT_TRUE(runSync().success);
+    ASSERT_GE(progress.size(), 2u);
+    ASSERT_EQ(progress[1], (std::pair<QString, double>{"Ürün değişiklikleri senkronize ediliyor...", 0.5}));
+    const std::vector<std::pair<QString, double>> pages(progress.begin() + 2, progress.end() - 1);
+    ASSERT_EQ(pages.size(), 2u) << "one report per page received and written";
+    const char* const expected[] = {
+        "Ürün değişiklikleri senkronize ediliyor: 200 ürün işlendi (Sayfa: 1)...",
+        "Ürün değişiklikleri senkronize ediliyor: 400 ürün işlendi (Sayfa: 2)..."};
+    double before = 0.5;
+    for (std::size_t i = 0; i < pages.size(); ++i) {
+        EXPECT_EQ(pages[i].first, expected[i]);
+        EXPECT_GT(pages[i].second, before) << "page " << i + 1;
+        EXPECT_LT(pages[i].second, 0.9) << "stays below the end of the group's share";
+        before = pages[i].second;
+    }
+    EXPECT_GT(before, 0.7) << "the stored catalogue's size tells how far two pages of 400 products went";
+    EXPECT_EQ(progress.back(), (std::pair<QString, double>{"Senkronizasyon tamamlandı!", 1.0}));
 }
 
 TEST_F(ChangeProcessingTest, DeletionKindsDifferingInCaseFormTwoGroupsBothDeleting) {

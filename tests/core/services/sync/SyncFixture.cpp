@@ -23,9 +23,8 @@ void SyncFixture::SetUp() {
     if (HasFatalFailure()) {
         return;
     }
-    base = std::make_unique<BaseService>(serverConfig(), *cache);
-    db = std::make_unique<DatabaseManager>(home.filePath("tavrin.db"));
-    sync = std::make_unique<SyncService>(*base, *cache, *db, scheduler);
+    openDatabase(home.filePath("tavrin.db"));
+    wireServices(*cache, serverConfig());
 
     AuthService auth(*base, *cache, [] { return DeviceInfo{"dev-1", "Kasa 1"}; });
     ASSERT_TRUE(awaitTask(auth.login("demo", "demo1234")).isSuccess());

@@ -1,11 +1,8 @@
 #pragma once
 
 #include "../BackofficeFixture.h"
-#include "ManualScheduler.h"
-#include "core/database/DatabaseManager.h"
+#include "SyncServices.h"
 #include "core/models/SyncResult.h"
-#include "core/services/BaseService.h"
-#include "core/services/SyncService.h"
 
 #include <memory>
 #include <utility>
@@ -15,7 +12,7 @@ namespace tavrin::test {
 
 // A signed-in terminal (user "demo", company 1, branch 1) with its own preferences, database and clock, and
 // the development back office on loopback.
-class SyncFixture : public BackofficeFixture {
+class SyncFixture : public BackofficeFixture, protected SyncServices {
 protected:
     void SetUp() override;
     // Exactly 400 products for company 1: two full pages, then an empty one.
@@ -30,10 +27,6 @@ protected:
     // page is stored, while the second one is on its way.
     QCoro::Task<SyncResult> startSlowFullDownload();
 
-    ManualScheduler scheduler;
-    std::unique_ptr<BaseService> base;
-    std::unique_ptr<DatabaseManager> db;
-    std::unique_ptr<SyncService> sync;
     std::vector<std::pair<QString, double>> progress;
 };
 

@@ -66,11 +66,7 @@ ConfirmationDialog::ConfirmationDialog(Content content) {
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(12);
     buttons->addStretch();
-    m_cancel = actionButton(content.cancelText, content.name + QStringLiteral("Cancel"),
-                            QStringLiteral("QPushButton { background: transparent; color: %1;"
-                                           " padding: 10px 18px; border-radius: 12px; }")
-                                .arg(theme.colors.primary.name()),
-                            m_content);
+    m_cancel = plainButton(content.cancelText, content.name + QStringLiteral("Cancel"), m_content);
     m_confirm = actionButton(content.confirmText, content.name + QStringLiteral("Confirm"),
                              QStringLiteral("QPushButton { background: %1; color: white;"
                                             " padding: 10px 22px; border-radius: 12px; }")
@@ -82,6 +78,15 @@ ConfirmationDialog::ConfirmationDialog(Content content) {
 
     connect(m_cancel, &QPushButton::clicked, this, [this] { finishWith(false); });
     connect(m_confirm, &QPushButton::clicked, this, [this] { finishWith(true); });
+}
+
+QPushButton* ConfirmationDialog::plainButton(const QString& text, const QString& objectName,
+                                             QWidget* parent) {
+    return actionButton(text, objectName,
+                        QStringLiteral("QPushButton { background: transparent; color: %1;"
+                                       " padding: 10px 18px; border-radius: 12px; }")
+                            .arg(AppTheme::lightTheme().colors.primary.name()),
+                        parent);
 }
 
 ConfirmationDialog* ConfirmationDialog::open(QWidget* context, Content content) {

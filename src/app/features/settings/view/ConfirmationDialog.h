@@ -37,6 +37,9 @@ public:
 
     QSize panelSize(QSize window) const override;
 
+    // The plain button that declines (its cancel button), for other cards of the reset flow.
+    static QPushButton* plainButton(const QString& text, const QString& objectName, QWidget* parent);
+
     static constexpr int kMaxWidth = 560;
 
 private:

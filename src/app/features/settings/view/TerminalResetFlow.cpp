@@ -7,6 +7,7 @@
 #include "app/widgets/overlay/OverlayDialog.h"
 #include "app/widgets/snackbar/CustomTopSnackbar.h"
 #include "core/features/auth/AuthCubit.h"
+#include "core/services/CallCancellation.h"
 
 #include <exception>
 
@@ -45,10 +46,11 @@ ConfirmationDialog::Content localResetOffer(const ResetOutcome& outcome) {
 
 // The reset as an outcome in every case: an exception becomes a failure of the local part, so the progress
 // card is always closed and the operator always hears of it.
-QCoro::Task<ResetOutcome> reset(AuthCubit& auth, bool forceLocal) {
+QCoro::Task<ResetOutcome> reset(AuthCubit& auth, bool forceLocal,
+                                const CallCancellation* serverStep = nullptr) {
     ResetOutcome outcome;
     try {
-        auto resetting = auth.resetTerminal(forceLocal);
+        auto resetting = auth.resetTerminal(forceLocal, serverStep);
         outcome = co_await resetting;
     } catch (const std::exception& error) {
         outcome.failure = ResetOutcome::Failure::database;
@@ -81,7 +83,10 @@ QCoro::Task<void> TerminalResetFlow::run(QPointer<OverlayDialog> settingsDialog,
     }
 
     QPointer<ResetProgressDialog> progress = ResetProgressDialog::open(settingsDialog);
-    auto resetting = reset(auth, false);
+    // "İptal" ends the wait for the server at once; the flow goes on as if the server could not be reached.
+    CallCancellation serverStep;
+    QObject::connect(progress, &ResetProgressDialog::cancelRequested, &serverStep, &CallCancellation::cancel);
+    auto resetting = reset(auth, false, &serverStep);
     const ResetOutcome outcome = co_await resetting;
     // The card cannot be closed by hand, so it goes whatever happened to the settings dialog meanwhile.
     if (progress) {

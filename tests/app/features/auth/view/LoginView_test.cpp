@@ -2,6 +2,7 @@
 #include "BackofficeFixture.h"
 #include "ClosedLoopbackPort.h"
 #include "ManualScheduler.h"
+#include "SyncServices.h"
 #include "WidgetPng.h"
 #include "app/features/auth/view/BranchSelectionDialog.h"
 #include "app/features/auth/view/LoginView.h"
@@ -32,12 +33,12 @@ namespace {
 using Field = LoginView::Field;
 
 // The sign-in screen in a kiosk-sized window, on a sign-in holder that talks to the development back office.
-class LoginViewTest : public BackofficeFixture {
+class LoginViewTest : public BackofficeFixture, protected SyncServices {
 protected:
     void SetUp() override {
         BackofficeFixture::SetUp();
         FontLoader::loadEmbeddedFonts();
-        db = std::make_unique<DatabaseManager>(home.filePath(QStringLiteral("tavrin.db")));
+        openDatabase(home.filePath(QStringLiteral("tavrin.db")));
         connectTo(serverConfig());
     }
     // The services and the sign-in holder for a deployment, replacing those there were.
@@ -48,9 +49,8 @@ protected:
         cubit.reset();
         sync.reset();
         auth.reset();
-        base = std::make_unique<BaseService>(config, *cache);
+        wireServices(*cache, config);
         auth = std::make_unique<AuthService>(*base, *cache, [] { return DeviceInfo{"dev-1", "Kasa 1"}; });
-        sync = std::make_unique<SyncService>(*base, *cache, *db, scheduler);
         cubit = std::make_unique<AuthCubit>(*auth, *cache, *db, *sync);
         cubit->checkAuthStatus();
     }
@@ -117,11 +117,7 @@ protected:
     }
 
     ScopedManualScheduler clock;
-    ManualScheduler scheduler;
-    std::unique_ptr<DatabaseManager> db;
-    std::unique_ptr<BaseService> base;
     std::unique_ptr<AuthService> auth;
-    std::unique_ptr<SyncService> sync;
     std::unique_ptr<AuthCubit> cubit;
     std::unique_ptr<QWidget> window;
     LoginView* view = nullptr;

@@ -4,6 +4,7 @@
 
 #include "AwaitTask.h"
 #include "ManualScheduler.h"
+#include "SyncServices.h"
 #include "app/features/scanner/view/ScannerView.h"
 #include "app/theme/FontLoader.h"
 #include "core/cache/CacheManager.h"
@@ -22,21 +23,20 @@
 
 namespace tavrin::test {
 
-class ScannerViewFixture : public ::testing::Test {
+class ScannerViewFixture : public ::testing::Test, protected SyncServices {
 protected:
     void SetUp() override {
         FontLoader::loadEmbeddedFonts();
         cache = std::make_unique<CacheManager>(home.filePath(QStringLiteral("prefs")));
         awaitTask(cache->init());
         // Nothing listens there: a synchronization that starts fails quietly.
-        base = std::make_unique<BaseService>(DeploymentConfig{QStringLiteral("http://127.0.0.1:9/"),
-                                                              QStringLiteral("http://127.0.0.1:9/"),
-                                                              QStringLiteral("0"),
-                                                              {}},
-                                             *cache);
-        db = std::make_unique<DatabaseManager>(home.filePath(QStringLiteral("tavrin.db")));
-        sync = std::make_unique<SyncService>(*base, *cache, *db, *clock,
-                                             home.filePath(QStringLiteral("sync.lock")));
+        openDatabase(home.filePath(QStringLiteral("tavrin.db")));
+        wireServices(*cache,
+                     DeploymentConfig{QStringLiteral("http://127.0.0.1:9/"),
+                                      QStringLiteral("http://127.0.0.1:9/"),
+                                      QStringLiteral("0"),
+                                      {}},
+                     home.filePath(QStringLiteral("sync.lock")), &*clock);
         cubit = std::make_unique<ScannerCubit>(*db, *cache, *sync, *clock);
         cubit->listen([this](const ScannerState& s) { seen.push_back(s); });
         exec("INSERT INTO sys_items (vexa_id, firmaid, name, barkod, sales_price) VALUES (1, 1, 'Su 0,5 L', "
@@ -47,6 +47,7 @@ protected:
     void TearDown() override {
         view.reset();
         cubit.reset();
+        closeServices(); // before the clock and the folder they use
     }
 
     void exec(const QString& sql) {
@@ -93,9 +94,6 @@ protected:
     ScopedManualScheduler clock;
     QTime now{9, 5, 7};
     std::unique_ptr<CacheManager> cache;
-    std::unique_ptr<BaseService> base;
-    std::unique_ptr<DatabaseManager> db;
-    std::unique_ptr<SyncService> sync;
     std::unique_ptr<ScannerCubit> cubit;
     std::unique_ptr<ScannerView> view;
     std::vector<ScannerState> seen;

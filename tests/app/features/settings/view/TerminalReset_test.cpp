@@ -5,6 +5,8 @@
 
 #include <QDir>
 #include <QLabel>
+#include <QPushButton>
+#include <QTimer>
 #include <sqlite3.h>
 
 namespace tavrin::test {
@@ -82,7 +84,6 @@ TEST_F(TerminalResetTest, ServerReachableWipesBehindTheProgressCardAndClosesTheD
     touch(find(QStringLiteral("resetConfirmDialogConfirm")));
     ASSERT_TRUE(waitForDialog(QStringLiteral("resetProgressDialog")));
     EXPECT_EQ(find<QLabel>("resetProgressText")->text(), "Kullanıcı ve veriler sıfırlanıyor...");
-    screenshot("reset-progress.png");
     QTest::mouseClick(dialog(QStringLiteral("resetProgressDialog"))->parentWidget(), Qt::LeftButton, {},
                       QPoint(5, 5));
     EXPECT_NE(dialog(QStringLiteral("resetProgressDialog")), nullptr) << "a touch beside it does nothing";
@@ -121,6 +122,37 @@ TEST_F(TerminalResetTest, QuestionAnsweredNoOrBesideChangesNothing) {
     EXPECT_TRUE(settingsOpen());
     EXPECT_TRUE(sentTo(kResetPath).empty());
     EXPECT_EQ(cubit->state().status(), AuthStatus::authenticated);
+}
+
+TEST_F(TerminalResetTest, CancelOnTheProgressCardEndsAHungServerResetAsAnUnreachableServer) {
+    constexpr int kHangMs = 30000;
+    FaultRule hang;
+    hang.path = kResetPath;
+    hang.delayMs = kHangMs;
+    addFault(hang);
+    // The moment the server answers, on the test's clock: started before the request, with the same delay.
+    QObject scope;
+    bool serverAnswered = false;
+    QTimer::singleShot(kHangMs, &scope, [&serverAnswered] { serverAnswered = true; });
+
+    startReset();
+    ASSERT_TRUE(waitForDialog(QStringLiteral("resetProgressDialog")));
+    ASSERT_TRUE(waitFor([&] { return !sentTo(kResetPath).empty(); }));
+    auto* cancel = find<QPushButton>("resetProgressCancel");
+    ASSERT_NE(cancel, nullptr);
+    EXPECT_EQ(cancel->text(), "İptal");
+    screenshot("reset-progress.png");
+    touch(cancel);
+    ASSERT_TRUE(waitForDialog(QStringLiteral("serverUnreachableDialog")));
+    EXPECT_FALSE(serverAnswered);
+    EXPECT_EQ(dialog(QStringLiteral("resetProgressDialog")), nullptr);
+    EXPECT_EQ(find<QLabel>("serverUnreachableDialogTitle")->text(), "Sunucuya Bağlanılamadı");
+    EXPECT_EQ(cubit->state().status(), AuthStatus::authenticated) << "nothing cleared yet";
+
+    touch(find(QStringLiteral("serverUnreachableDialogConfirm")));
+    ASSERT_TRUE(waitFor([&] { return !settingsOpen(); }));
+    EXPECT_FALSE(serverAnswered);
+    expectWiped(kWipedLocally);
 }
 
 TEST_F(TerminalResetTest, ServerUnreachableKeepsEverythingOrWipesOnlyThisTerminal) {
