@@ -40,8 +40,7 @@ QScrollArea* verticalScroller(QWidget* content, const QString& objectName) {
     auto* area = new QScrollArea;
     area->setObjectName(objectName);
     area->setFrameShape(QFrame::NoFrame);
-    // Content never needs more than the centre's minimum; on a window narrower still it scrolls, never cut.
-    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // The screen keeps no keyboard focus anywhere: the scanner's keys are the listener's alone.
     area->setFocusPolicy(Qt::NoFocus);
     area->setWidgetResizable(true);
