@@ -9,7 +9,6 @@ PACKAGES=(
   qcoro-qt6-dev nlohmann-json3-dev libsqlite3-dev sqlite3 libsodium-dev
   libcanberra-dev sound-theme-freedesktop
   libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-material-design-icons-iconfont fonts-noto-core
   xvfb xauth xdotool x11-apps python3
   cage xwayland qt6-wayland
   g++-mingw-w64-x86-64-win32 binutils-mingw-w64-x86-64

@@ -4,29 +4,62 @@ namespace tavrin {
 
 namespace {
 
-const QColor kSlate900(0xFF0F172A);
-const QColor kSlate600(0xFF475569);
-const QColor kSlate400(0xFF94A3B8);
-const QColor kSlate200(0xFFE2E8F0);
-const QColor kSlate100(0xFFF1F5F9);
+Palette makePalette() {
+    Palette c;
+    c.accent = QColor(0xFF0284C7);
+    c.sky100 = QColor(0xFFE0F2FE);
+    c.slate900 = QColor(0xFF0F172A);
+    c.slate800 = QColor(0xFF1E293B);
+    c.slate700 = QColor(0xFF334155);
+    c.slate600 = QColor(0xFF475569);
+    c.slate500 = QColor(0xFF64748B);
+    c.slate400 = QColor(0xFF94A3B8);
+    c.slate300 = QColor(0xFFCBD5E1);
+    c.slate200 = QColor(0xFFE2E8F0);
+    c.slate100 = QColor(0xFFF1F5F9);
+    c.slate50 = QColor(0xFFF8FAFC);
+    c.grey500 = QColor(0xFF9E9E9E);
+    c.grey100 = QColor(0xFFF1F1F1);
+    c.red = QColor(0xFFEF4444);
+    c.red700 = QColor(0xFFD32F2F);
+    c.indigo600 = QColor(0xFF4F46E5);
+    c.indigo500 = QColor(0xFF6366F1);
+    c.indigo200 = QColor(0xFFC7D2FE);
+    c.indigo100 = QColor(0xFFE0E7FF);
+    c.indigo50 = QColor(0xFFEEF2FF);
+    c.amber = QColor(0xFFD97706);
+    c.green = QColor(0xFF059669);
+    return c;
+}
 
 TextStyle heading(int pixelSize, int weight) {
-    return TextStyle{pixelSize, weight, kSlate900};
+    return TextStyle{pixelSize, weight, AppTheme::palette().slate900};
 }
 TextStyle body(int pixelSize) {
-    return TextStyle{pixelSize, QFont::Normal, kSlate600};
+    return TextStyle{pixelSize, QFont::Normal, AppTheme::palette().slate600};
 }
 
 } // namespace
 
+const Palette& AppTheme::palette() {
+    static const Palette palette = makePalette();
+    return palette;
+}
+
 ThemeData AppTheme::lightTheme() {
+    const Palette& c = palette();
+    const QColor& kSlate900 = c.slate900;
+    const QColor& kSlate600 = c.slate600;
+    const QColor& kSlate400 = c.slate400;
+    const QColor& kSlate200 = c.slate200;
+    const QColor& kSlate100 = c.slate100;
     ThemeData t;
     t.colors = ColorScheme{
-        QColor(0xFF0284C7), Qt::white, // primary
-        QColor(0xFF4F46E5), Qt::black, // secondary
-        QColor(0xFFEF4444), Qt::white, // error
-        Qt::white,          kSlate900, // surface
-        Qt::white,          Qt::black, // background
+        c.accent,    Qt::white, // primary
+        c.indigo600, Qt::black, // secondary
+        c.red,       Qt::white, // error
+        Qt::white,   kSlate900, // surface
+        Qt::white,   Qt::black, // background
     };
     t.scaffoldBackground = kSlate100;
     t.neutralBorder = kSlate200;
@@ -41,9 +74,16 @@ ThemeData AppTheme::lightTheme() {
     t.card = SurfaceShape{Qt::white, 20, 1.5, kSlate200, 0};
     t.dialog = SurfaceShape{Qt::white, 24, 1.5, kSlate200, 6};
     t.input = InputDecorationTheme{
-        Qt::white, 16, 1, kSlate200, 2, t.colors.primary, QMargins(20, 18, 20, 18), kSlate600, kSlate400};
-    t.elevatedButton = ButtonTheme{
-        t.colors.primary, Qt::white, TextStyle{16, QFont::Bold, Qt::white}, 1, 16, QMargins(24, 16, 24, 16)};
+        Qt::white, kSlate100, 16, 1, kSlate200, 2, t.colors.primary, QMargins(20, 18, 20, 18),
+        kSlate600, kSlate400};
+    t.elevatedButton = ButtonTheme{t.colors.primary,
+                                   Qt::white,
+                                   kSlate400,
+                                   Qt::white,
+                                   TextStyle{16, QFont::Bold, Qt::white},
+                                   1,
+                                   16,
+                                   QMargins(24, 16, 24, 16)};
     t.themeAnimationMs = 200;
     return t;
 }
@@ -84,8 +124,8 @@ QString AppTheme::styleSheet(const ThemeData& t) {
                .arg(b.text.pixelSize)
                .arg(b.text.weight);
     css += QStringLiteral("QPushButton:disabled { background: %1; color: %2; }\n")
-               .arg(cssColor(t.neutralBorder))
-               .arg(cssColor(t.text.bodyMedium.color));
+               .arg(cssColor(b.disabledBackground))
+               .arg(cssColor(b.disabledForeground));
     css += QStringLiteral("QDialog { background: %1; }\n").arg(cssColor(t.dialog.color));
     return css;
 }

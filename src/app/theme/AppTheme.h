@@ -13,6 +13,9 @@ public:
     // Built anew on every read, so nobody can change the shared value.
     static ThemeData lightTheme();
 
+    // Every named colour of the screens; one read-only value for the process.
+    static const Palette& palette();
+
     // The touch controls' colours and text styles; one read-only value for the process.
     static const TouchTheme& touch();
 

@@ -14,8 +14,19 @@ namespace tavrin {
 namespace {
 
 QString g_textFamily = QStringLiteral("Noto Sans");
+QString g_monospaceFamily = QStringLiteral("DejaVu Sans Mono");
 QString g_iconFamily = QStringLiteral("Material Icons");
 
+const char* const kTextFaces[] = {"NotoSans-Regular", "NotoSans-Medium",    "NotoSans-SemiBold",
+                                  "NotoSans-Bold",    "NotoSans-ExtraBold", "NotoSans-Black"};
+const char* const kMonospaceFaces[] = {"DejaVuSansMono", "DejaVuSansMono-Bold"};
+const char* const kIconFace = "MaterialIcons-Regular";
+
+QString resourcePath(const char* face) {
+    return QStringLiteral(":/fonts/%1.ttf").arg(QLatin1String(face));
+}
+
+// Adds one face and returns its family name (empty when it could not be read).
 QString addFont(const QString& path) {
     const int id = QFontDatabase::addApplicationFont(path);
     if (id < 0) {
@@ -24,6 +35,15 @@ QString addFont(const QString& path) {
     }
     const QStringList families = QFontDatabase::applicationFontFamilies(id);
     return families.isEmpty() ? QString() : families.first();
+}
+
+template <std::size_t N> void addFaces(const char* const (&faces)[N], QString& family) {
+    for (const char* face : faces) {
+        const QString name = addFont(resourcePath(face));
+        if (face == faces[0] && !name.isEmpty()) {
+            family = name;
+        }
+    }
 }
 
 } // namespace
@@ -35,16 +55,14 @@ void FontLoader::loadEmbeddedFonts() {
     }
     loaded = true;
     initFontResources();
-    const QString text = addFont(QStringLiteral(":/fonts/NotoSans-Regular.ttf"));
-    addFont(QStringLiteral(":/fonts/NotoSans-Bold.ttf"));
-    const QString icons = addFont(QStringLiteral(":/fonts/MaterialIcons-Regular.ttf"));
-    if (!text.isEmpty()) {
-        g_textFamily = text;
-    }
+    addFaces(kTextFaces, g_textFamily);
+    addFaces(kMonospaceFaces, g_monospaceFamily);
+    const QString icons = addFont(resourcePath(kIconFace));
     if (!icons.isEmpty()) {
         g_iconFamily = icons;
     }
-    QFont base(g_textFamily);
+    QFont base;
+    base.setFamilies(textFamilies());
     base.setPixelSize(14);
     QGuiApplication::setFont(base);
 }
@@ -53,8 +71,36 @@ QString FontLoader::textFamily() {
     return g_textFamily;
 }
 
+QString FontLoader::monospaceFamily() {
+    return g_monospaceFamily;
+}
+
 QString FontLoader::iconFamily() {
     return g_iconFamily;
+}
+
+QStringList FontLoader::embeddedFiles() {
+    QStringList files;
+    for (const char* face : kTextFaces) {
+        files << resourcePath(face);
+    }
+    for (const char* face : kMonospaceFaces) {
+        files << resourcePath(face);
+    }
+    files << resourcePath(kIconFace);
+    return files;
+}
+
+QStringList FontLoader::textFamilies() {
+    return {g_textFamily, g_monospaceFamily};
+}
+
+QFont FontLoader::monospace(int pixelSize, int weight) {
+    QFont font;
+    font.setFamilies({g_monospaceFamily, g_textFamily});
+    font.setPixelSize(pixelSize);
+    font.setWeight(static_cast<QFont::Weight>(weight));
+    return font;
 }
 
 } // namespace tavrin

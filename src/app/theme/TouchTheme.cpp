@@ -1,5 +1,7 @@
 #include "app/theme/TouchTheme.h"
 
+#include "app/theme/AppTheme.h"
+
 namespace tavrin {
 
 TouchTheme TouchTheme::light() {
@@ -24,14 +26,15 @@ TouchTheme TouchTheme::light() {
     t.closeRed = QColor(0xFFF44336);
     t.entryCloseRed = QColor(0xFFE53935);
     t.entryBackground = QColor(0xFFF7F9FC);
-    t.slate900 = QColor(0xFF0F172A);
-    t.slate800 = QColor(0xFF1E293B);
-    t.slate600 = QColor(0xFF475569);
-    t.slate500 = QColor(0xFF64748B);
-    t.slate400 = QColor(0xFF94A3B8);
-    t.slate200 = QColor(0xFFE2E8F0);
-    t.slate50 = QColor(0xFFF8FAFC);
-    t.accent = QColor(0xFF0284C7);
+    const Palette& c = AppTheme::palette();
+    t.slate900 = c.slate900;
+    t.slate800 = c.slate800;
+    t.slate600 = c.slate600;
+    t.slate500 = c.slate500;
+    t.slate400 = c.slate400;
+    t.slate200 = c.slate200;
+    t.slate50 = c.slate50;
+    t.accent = c.accent;
     t.dialogTitle = TextStyle{26, QFont::Bold, t.slate900};
     t.entryTitle = TextStyle{22, QFont::Bold, t.slate800};
     t.cameraTitle = TextStyle{18, QFont::Bold, t.slate900};
@@ -46,8 +49,8 @@ TouchTheme TouchTheme::light() {
     t.keyboardSpecial = TextStyle{19, QFont::Bold, keyDark};
 
     t.bannerText = TextStyle{20, QFont::DemiBold, Qt::white};
-    t.notice = NoticeColors{QColor(0xFFD32F2F), QColor(0xFFEF4444), QColor(0xFFF57C00),
-                            QColor(0xFFEF6C00), QColor(0xFF388E3C), QColor(0xFF6366F1)};
+    t.notice = NoticeColors{c.red700,           c.red,      QColor(0xFFF57C00), QColor(0xFFEF6C00),
+                            QColor(0xFF388E3C), c.indigo500};
     return t;
 }
 

@@ -1,3 +1,4 @@
+#include "LayoutBounds.h"
 #include "ManualScheduler.h"
 #include "WidgetPng.h"
 #include "app/theme/AppTheme.h"
@@ -174,6 +175,40 @@ TEST(CustomKeyboardDialog, SitsInsideTheWindowAtMostHalfItsWidth) {
     EXPECT_TRUE(dialog->isOpen());
     dialog->close();
     EXPECT_TRUE(OverlayHost::of(&window)->dialogs().isEmpty());
+}
+
+// On a low window the keys get lower, so the whole bottom row ("C" and "✓" with their labels) stays in view;
+// on a tall one the keypad keeps its 380.
+TEST(CustomKeyboardDialog, ALowWindowShowsTheWholeKeypad) {
+    FontLoader::loadEmbeddedFonts();
+    for (const QSize size : {QSize(800, 600), QSize(1024, 640), QSize(1280, 800)}) {
+        for (const bool withSubtitle : {false, true}) {
+            SCOPED_TRACE(testing::Message() << size.width() << "x" << size.height() << " " << withSubtitle);
+            QWidget window;
+            window.resize(size);
+            window.show();
+            auto* dialog = new CustomKeyboardDialog(CustomKeyboardDialog::Content{
+                "Test Modu Aktivasyonu",
+                withSubtitle ? std::optional<QString>("Toplam 12 sayfa (1 - 12)") : std::nullopt, [] {},
+                new CustomKeypadTextField(CustomKeypadTextField::Options{"PIN Giriniz"}),
+                CustomKeypadCard::Actions{[](QString) {}, [] {}, [] {},
+                                          [] {
+                                          }}});
+            dialog->open(&window);
+            QCoreApplication::processEvents();
+            EXPECT_EQ(test::cutOffWidgets(window), "");
+            const QRect inDialog = dialog->rect();
+            for (const char* name : {"keypadKey_clear", "keypadKey_submit"}) {
+                auto* key = dialog->findChild<TouchKey*>(QLatin1String(name));
+                ASSERT_NE(key, nullptr) << name;
+                EXPECT_TRUE(inDialog.contains(QRect(key->mapTo(dialog, QPoint()), key->size()))) << name;
+                EXPECT_GE(key->height(), 40) << name;
+            }
+            if (size.height() >= 800) {
+                EXPECT_EQ(dialog->keypad()->height(), CustomKeyboardDialog::kKeypadHeight);
+            }
+        }
+    }
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace tavrin {
 
@@ -62,9 +63,27 @@ CustomKeyboardDialog::CustomKeyboardDialog(Content content, QWidget* parent)
 }
 
 QSize CustomKeyboardDialog::panelSize(QSize window) const {
-    // Half the window: the text box and keys get room, and the screen behind stays in view.
+    // Half the window: the text box and keys get room, and the screen behind stays in view. On a low window
+    // the keys get lower, so the whole keypad stays in view.
     const int width = window.width() / 2;
-    return {width, heightFor(this, width)};
+    const int available = window.height() - insets().top() - insets().bottom();
+    return {width, heightAroundKeypad(width) + keypadHeightIn(available, width)};
+}
+
+int CustomKeyboardDialog::heightAroundKeypad(int width) const {
+    return heightFor(this, width) - m_keypad->minimumHeight(); // the keypad's fixed height
+}
+
+int CustomKeyboardDialog::keypadHeightIn(int panelHeight, int width) const {
+    return std::clamp(panelHeight - heightAroundKeypad(width), kMinKeypadHeight, kKeypadHeight);
+}
+
+void CustomKeyboardDialog::resizeEvent(QResizeEvent* event) {
+    OverlayDialog::resizeEvent(event);
+    const int keypad = keypadHeightIn(height(), width());
+    if (keypad != m_keypad->minimumHeight()) {
+        m_keypad->setFixedHeight(keypad);
+    }
 }
 
 void CustomKeyboardDialog::paintEvent(QPaintEvent*) {

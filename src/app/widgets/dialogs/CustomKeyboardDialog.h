@@ -33,12 +33,19 @@ public:
     QSize panelSize(QSize window) const override;
 
     static constexpr int kKeypadHeight = 380;
+    // The least the keypad is given on a low window (keys of about 40), before the window cuts the dialog.
+    static constexpr int kMinKeypadHeight = 260;
     static constexpr int kRadius = 16;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // The height of everything but the keypad at a width.
+    int heightAroundKeypad(int width) const;
+    int keypadHeightIn(int panelHeight, int width) const;
+
     CustomKeypadTextField* m_textField;
     CustomKeypadCard* m_keypad = nullptr;
     IconButton* m_close = nullptr;

@@ -8,6 +8,13 @@
 
 namespace tavrin {
 
+OverlayDialog::PanelShadow dialogSurfaceShadow() {
+    const SurfaceShape shape = AppTheme::lightTheme().dialog;
+    // Elevation 6: a wide soft shadow a little below the panel.
+    return {shape.cornerRadius,
+            ShadowSpec{qreal(shape.elevation) / 2, 2.0 * shape.elevation, QColor(0, 0, 0, 40)}};
+}
+
 void paintDialogSurface(QWidget& panel) {
     const SurfaceShape shape = AppTheme::lightTheme().dialog;
     QPainter p(&panel);

@@ -3,6 +3,7 @@
 #include "app/widgets/MaterialIcon.h"
 
 #include <QPainter>
+#include <QPainterPath>
 
 namespace tavrin {
 
@@ -25,6 +26,8 @@ void IconButton::setLook(Look look) {
 void IconButton::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
+    // A button that cannot be touched fades, as Material's disabled content does.
+    p.setOpacity(isEnabled() ? 1.0 : 0.38);
     if (m_look.circle.alpha() > 0) {
         p.setPen(Qt::NoPen);
         p.setBrush(isDown() ? m_look.circle.darker(115) : m_look.circle);
@@ -33,6 +36,13 @@ void IconButton::paintEvent(QPaintEvent*) {
         p.setPen(Qt::NoPen);
         p.setBrush(QColor(0, 0, 0, 24));
         p.drawEllipse(QRectF(rect()));
+    }
+    if (m_look.outline > 0) {
+        QPainterPath glyph;
+        glyph.addText(QPointF(), MaterialIcon::font(m_look.iconSize), text());
+        glyph.translate(QRectF(rect()).center() - glyph.boundingRect().center());
+        p.strokePath(glyph, QPen(m_look.iconColor, m_look.outline));
+        return;
     }
     p.setPen(m_look.iconColor);
     p.setFont(MaterialIcon::font(m_look.iconSize));

@@ -15,6 +15,9 @@ public:
         QColor circle = Qt::transparent;
         int diameter = 40;
         int iconSize = 24;
+        // Above 0: only the glyph's contour, drawn with a pen this wide (an outlined icon from a filled
+        // glyph).
+        qreal outline = 0;
     };
 
     explicit IconButton(Look look, QWidget* parent = nullptr);

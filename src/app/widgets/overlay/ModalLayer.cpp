@@ -21,13 +21,17 @@ void ModalLayer::relayout() {
     const QSize available(qMax(0, width() - insets.left() - insets.right()),
                           qMax(0, height() - insets.top() - insets.bottom()));
     const QSize panel = m_dialog->panelSize(size()).boundedTo(available);
-    m_dialog->setGeometry(
-        QRect(QPoint((width() - panel.width()) / 2, (height() - panel.height()) / 2), panel));
+    const QPoint centred((width() - panel.width()) / 2, (height() - panel.height()) / 2);
+    m_dialog->setGeometry(QRect(m_dialog->panelPosition(size(), panel).value_or(centred), panel));
 }
 
 void ModalLayer::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.fillRect(rect(), m_dialog->barrierColor());
+    if (const auto shadow = m_dialog->panelShadow()) {
+        p.setRenderHint(QPainter::Antialiasing);
+        paintShadow(p, QRectF(m_dialog->geometry()), shadow->radius, shadow->spec);
+    }
 }
 
 void ModalLayer::mousePressEvent(QMouseEvent* event) {

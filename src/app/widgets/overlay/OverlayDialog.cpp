@@ -51,6 +51,10 @@ QSize OverlayDialog::panelSize(QSize) const {
     return {width, qMax(minimumHeight(), heightFor(this, width))};
 }
 
+std::optional<QPoint> OverlayDialog::panelPosition(QSize, QSize) const {
+    return std::nullopt;
+}
+
 int OverlayDialog::heightFor(const QWidget* content, int width) {
     const QLayout* layout = content->layout();
     if (layout == nullptr) {

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "app/widgets/keys/RaisedSurface.h"
+
 #include <QColor>
 #include <QPointer>
 #include <QWidget>
+#include <optional>
 
 namespace tavrin {
 
@@ -39,6 +42,16 @@ public:
     virtual QSize panelSize(QSize window) const;
     // The least space kept between the panel and the window edges.
     virtual QMargins insets() const { return {40, 24, 40, 24}; }
+    // Where the panel's top-left corner goes in a window of the given size; centred unless a subclass says.
+    virtual std::optional<QPoint> panelPosition(QSize window, QSize panel) const;
+
+    // The shadow the overlay paints around the panel (a dialog's elevation), if any.
+    struct PanelShadow {
+        qreal radius = 0;
+        ShadowSpec spec;
+    };
+    std::optional<PanelShadow> panelShadow() const { return m_shadow; }
+    void setPanelShadow(std::optional<PanelShadow> shadow) { m_shadow = shadow; }
     // Operator's dialogs unless a shopper's dialog says otherwise.
     virtual HardwareScan hardwareScan() const { return HardwareScan::ignored; }
 
@@ -59,6 +72,7 @@ private:
     void finish();
 
     QColor m_barrier;
+    std::optional<PanelShadow> m_shadow;
     bool m_open = false;
     bool m_finished = false;
 };

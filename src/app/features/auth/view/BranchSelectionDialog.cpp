@@ -1,9 +1,10 @@
 #include "app/features/auth/view/BranchSelectionDialog.h"
 
 #include "app/theme/AppTheme.h"
-#include "app/widgets/MaterialIcon.h"
 #include "app/widgets/dialogs/DialogScrollArea.h"
 #include "app/widgets/dialogs/DialogSurface.h"
+#include "app/widgets/dialogs/DropDownField.h"
+#include "app/widgets/keys/RaisedButton.h"
 #include "app/widgets/text/StyledLabel.h"
 #include "core/features/auth/AuthCubit.h"
 
@@ -22,26 +23,8 @@ namespace {
 constexpr int kPadding = 24;
 
 QComboBox* dropDown(const QString& name, QWidget* parent) {
-    auto* list = new QComboBox(parent);
+    auto* list = new DropDownField(parent);
     list->setObjectName(name);
-    list->setMinimumHeight(52);
-    list->setFont(TextStyle{16, QFont::Medium, Qt::black}.font());
-    const ThemeData theme = AppTheme::lightTheme();
-    list->setStyleSheet(
-        QStringLiteral("QComboBox { background: white; border: 1px solid %1; border-radius: 12px;"
-                       " padding: 8px 14px; color: %2; }"
-                       "QComboBox::drop-down { border: none; width: 32px; }")
-            .arg(theme.neutralBorder.name(), theme.colors.onSurface.name()));
-    // The arrow is an icon of the kiosk's own font, so it looks the same on every platform.
-    auto* row = new QHBoxLayout(list);
-    row->setContentsMargins(0, 0, 10, 0);
-    auto* arrow = new QLabel(MaterialIcon::text(icons::arrowDropDown), list);
-    arrow->setFont(MaterialIcon::font(28));
-    arrow->setStyleSheet(QStringLiteral("color: %1; background: transparent; border: none;")
-                             .arg(theme.text.bodyLarge.color.name()));
-    arrow->setAttribute(Qt::WA_TransparentForMouseEvents);
-    row->addStretch();
-    row->addWidget(arrow);
     return list;
 }
 
@@ -66,6 +49,7 @@ void refill(QComboBox& list, const std::vector<Item>& items, const std::optional
 BranchSelectionDialog::BranchSelectionDialog(AuthCubit& cubit)
     : m_cubit(cubit) {
     setObjectName(QStringLiteral("branchSelectionDialog"));
+    setPanelShadow(dialogSurfaceShadow());
     const ThemeData theme = AppTheme::lightTheme();
 
     QScrollArea* scroll = fillWithScrollArea(this);
@@ -92,11 +76,30 @@ BranchSelectionDialog::BranchSelectionDialog(AuthCubit& cubit)
 
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(12);
+    // A text button: the primary colour on the dialog's white, every part of it given so no platform style
+    // shows through.
     auto* cancel = new QPushButton(QStringLiteral("İptal"), m_content);
     cancel->setObjectName(QStringLiteral("branchDialogCancel"));
-    cancel->setStyleSheet(QStringLiteral("QPushButton { background: transparent; color: %1; }")
-                              .arg(theme.colors.primary.name()));
-    auto* confirm = new QPushButton(QStringLiteral("Tamamla ve Başlat"), m_content);
+    cancel->setCursor(Qt::PointingHandCursor);
+    const QMargins pad = theme.elevatedButton.padding;
+    const QMargins shadow = RaisedButton::shadowMargin();
+    cancel->setStyleSheet(
+        QStringLiteral(
+            "QPushButton { background: white; color: %1; border: none; border-radius: %2px;"
+            " padding: %3px %4px; margin: %5px %6px %7px %8px; font-size: %9px; font-weight: %10; }"
+            "QPushButton:pressed { background: %11; }")
+            .arg(AppTheme::cssColor(theme.colors.primary))
+            .arg(theme.elevatedButton.cornerRadius)
+            .arg(pad.top())
+            .arg(pad.left())
+            .arg(shadow.top())
+            .arg(shadow.right())
+            .arg(shadow.bottom())
+            .arg(shadow.left())
+            .arg(theme.elevatedButton.text.pixelSize)
+            .arg(theme.elevatedButton.text.weight)
+            .arg(AppTheme::cssColor(AppTheme::palette().sky100)));
+    auto* confirm = new RaisedButton(QStringLiteral("Tamamla ve Başlat"), m_content);
     confirm->setObjectName(QStringLiteral("branchDialogConfirm"));
     buttons->addStretch();
     buttons->addWidget(cancel);

@@ -33,10 +33,12 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override {
         const InputDecorationTheme in = AppTheme::lightTheme().input;
-        const bool focused = m_editor != nullptr && m_editor->hasFocus() && m_editor->isEnabled();
+        const bool enabled = m_editor == nullptr || m_editor->isEnabled();
+        const bool focused = m_editor != nullptr && m_editor->hasFocus() && enabled;
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        paintOutlinedSurface(p, QRectF(rect()), in.cornerRadius, in.fillColor,
+        paintOutlinedSurface(p, QRectF(rect()), in.cornerRadius,
+                             enabled ? in.fillColor : in.disabledFillColor,
                              focused ? in.focusedBorderColor : in.borderColor,
                              focused ? in.focusedBorderWidth : in.borderWidth);
     }
@@ -79,6 +81,10 @@ LoginTextField::LoginTextField(QString label, char16_t icon, QWidget* parent)
     m_editor->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; border: none; padding: 0;"
                                            " lineedit-password-character: %1; }")
                                 .arg(CustomKeypadTextField::kObscuringCharacter.unicode()));
+    // While the sign-in runs the field is off: its text greys like the hint.
+    QPalette palette = m_editor->palette();
+    palette.setColor(QPalette::Disabled, QPalette::Text, theme.input.hintColor);
+    m_editor->setPalette(palette);
     m_editor->installEventFilter(this);
     box->setEditor(m_editor);
 
@@ -105,7 +111,8 @@ void LoginTextField::setIconColor(const QColor& color) {
 
 bool LoginTextField::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_editor) {
-        if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
+        if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut ||
+            event->type() == QEvent::EnabledChange) {
             m_box->update();
         } else if (event->type() == QEvent::MouseButtonPress && m_editor->isEnabled()) {
             emit touched();

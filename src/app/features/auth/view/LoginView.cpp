@@ -10,6 +10,7 @@
 #include "app/widgets/keyboard/CustomLetterKeypadStandalone.h"
 #include "app/widgets/keyboard/KeyboardPanel.h"
 #include "app/widgets/keys/IconButton.h"
+#include "app/widgets/keys/RaisedButton.h"
 #include "app/widgets/snackbar/CustomTopSnackbar.h"
 #include "app/widgets/text/StyledLabel.h"
 #include "app/widgets/text/TextEditing.h"
@@ -135,13 +136,12 @@ QWidget* LoginView::buildCard() {
     column->addWidget(m_password);
     column->addSpacing(10);
 
-    m_signIn = new QPushButton(card);
+    m_signIn = new RaisedButton(QString(), card);
     m_signIn->setObjectName(QStringLiteral("loginButton"));
-    m_signIn->setFixedHeight(54);
-    m_signIn->setStyleSheet(QStringLiteral("QPushButton:disabled { background: %1; }")
-                                .arg(theme.colors.primary.lighter(130).name()));
+    const QMargins shadow = RaisedButton::shadowMargin();
+    m_signIn->setFixedHeight(54 + shadow.top() + shadow.bottom());
     auto* buttonRow = new QHBoxLayout(m_signIn);
-    buttonRow->setContentsMargins(0, 0, 0, 0);
+    buttonRow->setContentsMargins(shadow);
     auto* label = new QWidget(m_signIn);
     auto* labelRow = new QHBoxLayout(label);
     labelRow->setContentsMargins(0, 0, 0, 0);
@@ -220,7 +220,8 @@ void LoginView::handleLogin() {
     const QString password = m_password->editor()->text().trimmed();
     if (userName.isEmpty() || password.isEmpty()) {
         CustomTopSnackbar::show(this, AppTheme::touch().notice.warningDeep,
-                                QStringLiteral("Lütfen kullanıcı adı ve şifre giriniz."), icons::warning);
+                                QStringLiteral("Lütfen kullanıcı adı ve şifre giriniz."),
+                                icons::warningAmber);
         return;
     }
     setKeyboardShown(false);
@@ -310,6 +311,9 @@ void LoginView::refresh() {
     m_spinner->setVisible(loading);
 
     const auto iconColor = [&](Field field) {
+        if (loading) {
+            return theme.input.hintColor;
+        }
         return m_keyboardShown && m_activeField == field ? theme.colors.primary : theme.text.bodyLarge.color;
     };
     m_userName->setIconColor(iconColor(Field::userName));

@@ -36,13 +36,15 @@ QLabel* cellLabel(const QString& text, const TextStyle& style, QColor ground, QW
 RowDetailDialog::RowDetailDialog(const QString& tableName, const Row& row, QWidget* parent)
     : OverlayDialog(parent) {
     setObjectName(QStringLiteral("rowDetailDialog"));
+    setPanelShadow(dialogSurfaceShadow());
     connect(this, &OverlayDialog::barrierTapped, this, &OverlayDialog::close);
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(kPadding, kPadding, kPadding, 16);
     column->setSpacing(16);
 
-    QLabel* title = styledLabel(tableName + QStringLiteral(" Kayıt Detayı"), tableBrowser::detailTitle, this);
+    QLabel* title =
+        styledLabel(tableName + QStringLiteral(" Kayıt Detayı"), tableBrowser::detailTitle(), this);
     title->setObjectName(QStringLiteral("rowDetailTitle"));
     title->setWordWrap(true);
     column->addWidget(title);
@@ -68,7 +70,7 @@ RowDetailDialog::RowDetailDialog(const QString& tableName, const Row& row, QWidg
     close->setStyleSheet(QStringLiteral("QPushButton { background: transparent; color: %1; font-weight: bold;"
                                         " font-size: 16px; padding: 10px 20px; border-radius: 10px; }"
                                         "QPushButton:pressed { background: %2; }")
-                             .arg(tableBrowser::indigo.name(), QColor(0xFFEEF2FF).name()));
+                             .arg(AppTheme::palette().indigo500.name(), AppTheme::palette().indigo50.name()));
     connect(close, &QPushButton::clicked, this, &OverlayDialog::close);
     buttons->addWidget(close);
     column->addLayout(buttons);
@@ -80,7 +82,7 @@ QWidget* RowDetailDialog::buildTable(const Row& row) {
     table->setObjectName(QStringLiteral("rowDetailTable"));
     table->setAutoFillBackground(true);
     QPalette palette = table->palette();
-    palette.setColor(QPalette::Window, tableBrowser::border);
+    palette.setColor(QPalette::Window, AppTheme::palette().slate200);
     table->setPalette(palette);
     auto* grid = new QGridLayout(table);
     grid->setContentsMargins(1, 1, 1, 1);
@@ -89,12 +91,12 @@ QWidget* RowDetailDialog::buildTable(const Row& row) {
     grid->setColumnStretch(1, 1);
     int line = 0;
     for (const auto& [name, value] : row) {
-        QLabel* nameLabel = cellLabel(name, tableBrowser::detailName, tableBrowser::nameFill, table);
+        QLabel* nameLabel = cellLabel(name, tableBrowser::detailName(), AppTheme::palette().grey100, table);
         nameLabel->setObjectName(QStringLiteral("rowDetailName_%1").arg(line));
         nameLabel->setFixedWidth(kNameWidth);
-        TextStyle valueStyle = tableBrowser::detailValue;
+        TextStyle valueStyle = tableBrowser::detailValue();
         if (isNull(value)) {
-            valueStyle.color = tableBrowser::grey;
+            valueStyle.color = AppTheme::palette().slate400;
         }
         QLabel* valueLabel = cellLabel(dbValueToText(value), valueStyle, Qt::white, table);
         valueLabel->setObjectName(QStringLiteral("rowDetailValue_%1").arg(line));

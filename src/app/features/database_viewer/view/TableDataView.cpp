@@ -120,12 +120,12 @@ QWidget* TableDataView::buildGridArea() {
     auto* loading = new QWidget(m_gridStates);
     loading->setObjectName(QStringLiteral("tableLoading"));
     auto* loadingColumn = new QVBoxLayout(loading);
-    auto* spinner = new LoadingSpinner(48, 4, tableBrowser::indigo, loading);
+    auto* spinner = new LoadingSpinner(48, 4, AppTheme::palette().indigo500, loading);
     spinner->setObjectName(QStringLiteral("tableLoadingSpinner"));
     loadingColumn->addWidget(spinner, 0, Qt::AlignCenter);
     m_gridStates->addWidget(loading);
 
-    m_empty = styledLabel(QStringLiteral("Kayıt bulunamadı"), tableBrowser::emptyText, m_gridStates);
+    m_empty = styledLabel(QStringLiteral("Kayıt bulunamadı"), tableBrowser::emptyText(), m_gridStates);
     m_empty->setObjectName(QStringLiteral("tableEmpty"));
     m_empty->setAlignment(Qt::AlignCenter);
     m_gridStates->addWidget(m_empty);
@@ -217,7 +217,7 @@ QCoro::Task<void> TableDataView::loadTableData() {
         co_return;
     }
     if (!content) {
-        CustomTopSnackbar::show(this, tableBrowser::errorRed,
+        CustomTopSnackbar::show(this, AppTheme::palette().red,
                                 QStringLiteral("Veriler yüklenirken hata: ") + failure, icons::errorOutline);
     }
     if (load != m_dataLoads) {
@@ -297,7 +297,7 @@ void TableDataView::redraw() {
 
 void TableDataView::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    p.fillRect(rect(), tableBrowser::pageBackground);
+    p.fillRect(rect(), AppTheme::palette().slate100);
 }
 
 } // namespace tavrin

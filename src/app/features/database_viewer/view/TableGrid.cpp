@@ -43,7 +43,7 @@ public:
                const QModelIndex& index) const override {
         painter->save();
         if (option.state & QStyle::State_MouseOver) {
-            painter->fillRect(option.rect, tableBrowser::headerFill);
+            painter->fillRect(option.rect, AppTheme::palette().slate50);
         }
         const QRect area = option.rect.adjusted(kPadX, kPadY, -kPadX, -kPadY);
         const QStringList lines =
@@ -69,7 +69,7 @@ TableGrid::TableGrid(QWidget* parent)
     m_model = new TableGridModel(this);
     setModel(m_model);
     setItemDelegate(new CellDelegate(this));
-    setFont(tableBrowser::cell.font());
+    setFont(tableBrowser::cell().font());
     setSelectionMode(QAbstractItemView::NoSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setFocusPolicy(Qt::NoFocus);
@@ -78,7 +78,7 @@ TableGrid::TableGrid(QWidget* parent)
     setWordWrap(false);
     setMouseTracking(true);
     verticalHeader()->hide();
-    horizontalHeader()->setFont(tableBrowser::columnHeader.font());
+    horizontalHeader()->setFont(tableBrowser::columnHeader().font());
     horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     horizontalHeader()->setTextElideMode(Qt::ElideRight);
     horizontalHeader()->setHighlightSections(false);
@@ -90,7 +90,8 @@ TableGrid::TableGrid(QWidget* parent)
             " border: none; }"
             "QHeaderView::section { background: %2; color: %3; border: none;"
             " border-right: 1px solid %1; border-bottom: 1px solid %1; padding: 10px %4px; }")
-            .arg(tableBrowser::border.name(), tableBrowser::headerFill.name(), tableBrowser::nearBlack.name())
+            .arg(AppTheme::palette().slate200.name(), AppTheme::palette().slate50.name(),
+                 AppTheme::palette().slate800.name())
             .arg(kPadX) +
         tableBrowser::scrollBarStyle());
     // A finger drags the grid both ways; the mouse uses the scroll bars.

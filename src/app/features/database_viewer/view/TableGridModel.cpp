@@ -35,7 +35,7 @@ QVariant TableGridModel::data(const QModelIndex& index, int role) const {
     case Qt::DisplayRole:
         return missing ? cellText(DbValue{}) : cellText(*value);
     case Qt::ForegroundRole:
-        return missing ? tableBrowser::grey : tableBrowser::nearBlack;
+        return missing ? AppTheme::palette().slate400 : AppTheme::palette().slate800;
     default:
         return {};
     }

@@ -15,8 +15,8 @@ namespace {
 constexpr qint64 kMostPages = 999999;
 
 IconButton::Look chevronLook(char16_t icon, bool enabled) {
-    return IconButton::Look{icon, enabled ? tableBrowser::nearBlack : tableBrowser::border, Qt::transparent,
-                            48, 32};
+    return IconButton::Look{icon, enabled ? AppTheme::palette().slate800 : AppTheme::palette().slate200,
+                            Qt::transparent, 48, 32};
 }
 
 void setChevron(IconButton* button, char16_t icon, bool enabled) {
@@ -48,13 +48,13 @@ TablePager::TablePager(QWidget* parent)
     m_label->setObjectName(QStringLiteral("tablePagerLabel"));
     m_label->setFocusPolicy(Qt::NoFocus);
     m_label->setCursor(Qt::PointingHandCursor);
-    m_label->setFont(tableBrowser::pagerLabel.font());
+    m_label->setFont(tableBrowser::pagerLabel().font());
     m_label->setMinimumHeight(44);
-    m_label->setStyleSheet(
-        QStringLiteral("QPushButton { color: %1; background: %2; border: none;"
-                       " border-radius: 10px; padding: 0 14px; }"
-                       "QPushButton:pressed { background: %3; }")
-            .arg(tableBrowser::indigo.name(), QColor(0xFFEEF2FF).name(), QColor(0xFFE0E7FF).name()));
+    m_label->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: %2; border: none;"
+                                          " border-radius: 10px; padding: 0 14px; }"
+                                          "QPushButton:pressed { background: %3; }")
+                               .arg(AppTheme::palette().indigo500.name(), AppTheme::palette().indigo50.name(),
+                                    AppTheme::palette().indigo100.name()));
     connect(m_label, &QPushButton::clicked, this, &TablePager::jumpRequested);
     row->addWidget(m_label);
 

@@ -8,6 +8,8 @@ namespace tavrin {
 // One line of text that asks for its full width but accepts less, and then ends in an ellipsis.
 class OneLineLabel final : public QWidget {
     Q_OBJECT
+    // Read by automation and tests that look for a text anywhere on screen.
+    Q_PROPERTY(QString text READ text)
 public:
     explicit OneLineLabel(const QFont& font, QColor color, QWidget* parent = nullptr);
 

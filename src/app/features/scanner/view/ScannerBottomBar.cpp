@@ -23,8 +23,8 @@ ScannerBottomBar::ScannerBottomBar(QWidget* parent)
         QStringLiteral("QPushButton { background: transparent; color: %1; border: none; border-radius: 12px;"
                        " padding: 12px 16px; font-size: 15px; font-weight: 700; }"
                        "QPushButton:pressed { background: %2; }")
-            .arg(ScannerStyle::css(scannerColors::accent),
-                 ScannerStyle::css(ScannerStyle::faded(scannerColors::accent, 0.08)));
+            .arg(ScannerStyle::css(AppTheme::palette().accent),
+                 ScannerStyle::css(ScannerStyle::faded(AppTheme::palette().accent, 0.08)));
     const struct {
         const char* name;
         const char* text;
@@ -39,7 +39,7 @@ ScannerBottomBar::ScannerBottomBar(QWidget* parent)
         auto signal = b.signal;
         QPushButton* button =
             ScannerStyle::button(QString::fromUtf8(b.name), QString::fromUtf8(b.text), b.icon,
-                                 scannerColors::accent, flat, [this, signal] { emit(this->*signal)(); });
+                                 AppTheme::palette().accent, flat, [this, signal] { emit(this->*signal)(); });
         row->addWidget(button, 1);
     }
 }
@@ -47,7 +47,7 @@ ScannerBottomBar::ScannerBottomBar(QWidget* parent)
 void ScannerBottomBar::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.fillRect(rect(), Qt::white);
-    p.fillRect(QRect(0, 0, width(), 1), scannerColors::border);
+    p.fillRect(QRect(0, 0, width(), 1), AppTheme::palette().slate200);
 }
 
 } // namespace tavrin

@@ -17,12 +17,9 @@ namespace tavrin {
 namespace {
 constexpr int kLogoHeight = 40;
 constexpr char16_t kClockIcon = 0xe192; // access_time
-const QColor kNameGrey{0xFF9E9E9E};
-const QColor kBadgeFill{0xFFEEF2FF};
-const QColor kBadgeBorder{0xFFC7D2FE};
 
 OneLineLabel* nameLine(const QString& objectName) {
-    auto* label = new OneLineLabel(TextStyle{13, QFont::Bold, {}}.font(), kNameGrey);
+    auto* label = new OneLineLabel(TextStyle{13, QFont::Bold, {}}.font(), AppTheme::palette().grey500);
     label->setObjectName(objectName);
     return label;
 }
@@ -48,7 +45,8 @@ ScannerHeader::ScannerHeader(QWidget* parent)
 
     auto* names = new QVBoxLayout;
     names->setSpacing(0);
-    QLabel* title = ScannerStyle::label(QStringLiteral("DAROR ORO"), {22, QFont::Bold, scannerColors::dark});
+    QLabel* title =
+        ScannerStyle::label(QStringLiteral("DAROR ORO"), {22, QFont::Bold, AppTheme::palette().slate900});
     title->setObjectName(QStringLiteral("headerTitle"));
     names->addWidget(title);
     m_firma = nameLine(QStringLiteral("headerFirma"));
@@ -62,18 +60,19 @@ ScannerHeader::ScannerHeader(QWidget* parent)
 
     m_testBadge = ScannerStyle::button(
         QStringLiteral("testModeBadge"), QStringLiteral("TEST MODU (DB)"), icons::storage,
-        scannerColors::indigo,
+        AppTheme::palette().indigo600,
         QStringLiteral("QPushButton { background: %1; color: %2; border: 1px solid %3; border-radius: 10px;"
                        " padding: 8px 14px; font-size: 13px; font-weight: 700; }")
-            .arg(ScannerStyle::css(kBadgeFill), ScannerStyle::css(scannerColors::indigo),
-                 ScannerStyle::css(kBadgeBorder)),
+            .arg(ScannerStyle::css(AppTheme::palette().indigo50),
+                 ScannerStyle::css(AppTheme::palette().indigo600),
+                 ScannerStyle::css(AppTheme::palette().indigo200)),
         [this] { emit testModeBadgeTapped(); });
     m_testBadge->hide();
     row->addWidget(m_testBadge, 0, Qt::AlignVCenter);
     row->addSpacing(12);
 
-    m_settings =
-        new IconButton(IconButton::Look{icons::settings, scannerColors::slate, Qt::transparent, 48, 30});
+    m_settings = new IconButton(
+        IconButton::Look{icons::settings, AppTheme::palette().slate600, Qt::transparent, 48, 30, 1.8});
     m_settings->setObjectName(QStringLiteral("settingsButton"));
     m_settings->setCursor(Qt::PointingHandCursor);
     connect(m_settings, &IconButton::clicked, this, &ScannerHeader::settingsTapped);
@@ -87,12 +86,13 @@ QWidget* ScannerHeader::buildClockBox() {
     box->setAttribute(Qt::WA_StyledBackground);
     box->setStyleSheet(
         QStringLiteral("#clockBox { background: %1; border: 1px solid %2; border-radius: 12px; }")
-            .arg(ScannerStyle::css(scannerColors::lightFill), ScannerStyle::css(scannerColors::border)));
+            .arg(ScannerStyle::css(AppTheme::palette().slate50),
+                 ScannerStyle::css(AppTheme::palette().slate200)));
     auto* row = new QHBoxLayout(box);
     row->setContentsMargins(14, 8, 16, 8);
     row->setSpacing(8);
-    row->addWidget(ScannerStyle::iconLabel(kClockIcon, 20, scannerColors::grey));
-    m_clock = ScannerStyle::label({}, {18, QFont::Bold, scannerColors::dark});
+    row->addWidget(ScannerStyle::iconLabel(kClockIcon, 20, AppTheme::palette().slate400));
+    m_clock = ScannerStyle::label({}, {18, QFont::Bold, AppTheme::palette().slate900});
     m_clock->setObjectName(QStringLiteral("clockText"));
     // Room for the widest time, so the box does not change size every second.
     m_clock->setMinimumWidth(QFontMetrics(m_clock->font()).horizontalAdvance(QStringLiteral("00:00:00")) + 2);
@@ -131,7 +131,7 @@ void ScannerHeader::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.fillRect(rect(), Qt::white);
     constexpr qreal kLine = 1.5;
-    p.fillRect(QRectF(0, height() - kLine, width(), kLine), scannerColors::border);
+    p.fillRect(QRectF(0, height() - kLine, width(), kLine), AppTheme::palette().slate200);
 }
 
 } // namespace tavrin

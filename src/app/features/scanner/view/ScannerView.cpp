@@ -9,6 +9,7 @@
 #include "app/features/scanner/view/widgets/OnScreenKeypad.h"
 #include "app/features/scanner/view/widgets/ProductCardWidget.h"
 #include "app/features/scanner/view/widgets/ScannerIdleWidget.h"
+#include "app/theme/AppTheme.h"
 #include "app/widgets/dialogs/KioskInputDialog.h"
 #include "app/widgets/overlay/OverlayHost.h"
 #include "app/widgets/snackbar/CustomTopSnackbar.h"
@@ -28,8 +29,6 @@
 namespace tavrin {
 
 namespace {
-const QColor kScreenBackground{0xFFF1F5F9};
-const QColor kNotFoundRed{0xFFD32F2F};
 constexpr char kBarcodeProperty[] = "shownBarcode";
 
 void logLine(const QString& text) {
@@ -130,13 +129,13 @@ void ScannerView::onState(const ScannerState& state) {
     const bool arrived = state.status() != m_lastStatus;
     const QString scanned = state.scannedBarcode().value_or(QString());
     if (arrived && state.status() == ScannerStatus::notFound) {
-        CustomTopSnackbar::show(this, kNotFoundRed, notFoundMessage(state.scannedBarcode()),
+        CustomTopSnackbar::show(this, AppTheme::palette().red700, notFoundMessage(state.scannedBarcode()),
                                 icons::errorOutline);
         logLine(QStringLiteral("Bulunamadı: ") + scanned +
                 (state.catalogueLoading() ? QStringLiteral(" (ürün kataloğu yükleniyor)") : QString()));
     }
     if (arrived && state.status() == ScannerStatus::lookupFailed) {
-        CustomTopSnackbar::show(this, kNotFoundRed, lookupFailedMessage(state.scannedBarcode()),
+        CustomTopSnackbar::show(this, AppTheme::palette().red700, lookupFailedMessage(state.scannedBarcode()),
                                 icons::errorOutline);
         logLine(QStringLiteral("Okunamadı: ") + scanned);
     }
@@ -251,6 +250,12 @@ void ScannerView::applyWidth(int width) {
         m_keypadArea = nullptr;
         m_keypad = nullptr;
     }
+    if (m_keypad != nullptr) {
+        // Just over 900 the letter keys narrow, so the centre keeps the width its cards need.
+        const QMargins margins = m_body->layout()->contentsMargins();
+        m_keypad->setWidthLimit(width - margins.left() - margins.right() - m_body->layout()->spacing() -
+                                kCentreMinWidth);
+    }
 }
 
 bool ScannerView::eventFilter(QObject* watched, QEvent* event) {
@@ -262,7 +267,7 @@ bool ScannerView::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void ScannerView::paintEvent(QPaintEvent*) {
-    QPainter(this).fillRect(rect(), kScreenBackground);
+    QPainter(this).fillRect(rect(), AppTheme::palette().slate100);
 }
 
 void ScannerView::search(QString barcode) {

@@ -31,7 +31,8 @@ class ScannerView final : public QWidget {
 public:
     using Clock = std::function<QTime()>;
 
-    static constexpr int kNarrowUpTo = 900; // this width or less: bottom bar instead of the docked keypad
+    static constexpr int kNarrowUpTo = 900;     // this width or less: bottom bar instead of the docked keypad
+    static constexpr int kCentreMinWidth = 380; // what the centre's contents need at least
     static constexpr std::chrono::seconds kClockTick{1};
 
     // On the process-wide preferences store, scheduler and the local time.

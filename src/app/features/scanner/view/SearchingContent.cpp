@@ -14,14 +14,14 @@ SearchingContent::SearchingContent(std::optional<QString> barcode, QWidget* pare
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    column->addWidget(new LoadingSpinner(56, 3.5, scannerColors::accent), 0, Qt::AlignHCenter);
+    column->addWidget(new LoadingSpinner(56, 3.5, AppTheme::palette().accent), 0, Qt::AlignHCenter);
     column->addSpacing(20);
-    QLabel* title =
-        ScannerStyle::label(QStringLiteral("Ürün Sorgulanıyor..."), {18, QFont::Bold, scannerColors::dark});
+    QLabel* title = ScannerStyle::label(QStringLiteral("Ürün Sorgulanıyor..."),
+                                        {18, QFont::Bold, AppTheme::palette().slate900});
     title->setAlignment(Qt::AlignHCenter);
     column->addWidget(title);
 
-    m_barcode = ScannerStyle::monospaceLabel({}, {14, QFont::Normal, scannerColors::grey});
+    m_barcode = ScannerStyle::monospaceLabel({}, {14, QFont::Normal, AppTheme::palette().slate400});
     m_barcode->setObjectName(QStringLiteral("searchingBarcode"));
     m_barcode->setAlignment(Qt::AlignHCenter);
     m_barcode->setContentsMargins(0, 6, 0, 0); // the gap goes with the barcode

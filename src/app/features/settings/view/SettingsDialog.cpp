@@ -14,6 +14,7 @@
 #include "app/widgets/dialogs/DialogScrollArea.h"
 #include "app/widgets/dialogs/DialogSurface.h"
 #include "app/widgets/keys/IconButton.h"
+#include "app/widgets/keys/RaisedButton.h"
 #include "app/widgets/snackbar/CustomTopSnackbar.h"
 #include "app/widgets/text/StyledLabel.h"
 #include "core/cache/CacheManager.h"
@@ -30,6 +31,7 @@
 #include <QScrollBar>
 #include <QScroller>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace tavrin {
 
@@ -48,8 +50,8 @@ QWidget* titleIcon(QWidget* parent) {
         label->setText(MaterialIcon::text(icons::settings));
         label->setFont(MaterialIcon::font(24));
         label->setStyleSheet(QStringLiteral("background: %1; color: %2; border-radius: 10px;")
-                                 .arg(ScannerStyle::css(settingsColors::accentTile),
-                                      ScannerStyle::css(scannerColors::accent)));
+                                 .arg(ScannerStyle::css(AppTheme::palette().sky100),
+                                      ScannerStyle::css(AppTheme::palette().accent)));
         return label;
     }
     label->setObjectName(QStringLiteral("settingsTitleIcon"));
@@ -78,6 +80,7 @@ SettingsDialog::SettingsDialog(ScannerCubit& scanner, Services services)
     , m_services(std::move(services))
     , m_settings(m_services.cache.getSettings()) {
     setObjectName(QStringLiteral("settingsDialog"));
+    setPanelShadow(dialogSurfaceShadow());
     // The waiter hears of every way out: ×, a touch beside, "Kaydet", a confirmed sign-out, a reset, a
     // torn-down window.
     connect(this, &OverlayDialog::closed, this,
@@ -110,12 +113,12 @@ QWidget* SettingsDialog::buildTitleRow() {
     row->setContentsMargins(kPadding, 18, 16, 14);
     row->setSpacing(12);
     row->addWidget(titleIcon(m_titleRow));
-    QLabel* title =
-        styledLabel(QStringLiteral("Terminal Ayarları"), {22, QFont::Bold, scannerColors::dark}, m_titleRow);
+    QLabel* title = styledLabel(QStringLiteral("Terminal Ayarları"),
+                                {22, QFont::Bold, AppTheme::palette().slate900}, m_titleRow);
     title->setObjectName(QStringLiteral("settingsTitle"));
     row->addWidget(title, 1);
     auto* close = new IconButton(
-        IconButton::Look{icons::close, settingsColors::muted, Qt::transparent, 44, 26}, m_titleRow);
+        IconButton::Look{icons::close, AppTheme::palette().slate500, Qt::transparent, 44, 26}, m_titleRow);
     close->setObjectName(QStringLiteral("settingsCloseButton"));
     connect(close, &IconButton::clicked, this, [this] { this->close(); });
     row->addWidget(close);
@@ -135,7 +138,7 @@ QWidget* SettingsDialog::buildColumn() {
                        " QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical,"
                        " QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical"
                        " { height: 0; background: transparent; }")
-            .arg(ScannerStyle::css(QColor(0xFFCBD5E1))));
+            .arg(ScannerStyle::css(AppTheme::palette().slate300)));
     QScroller::grabGesture(m_scroll->viewport(), QScroller::TouchGesture);
 
     m_content = new QWidget;
@@ -172,7 +175,7 @@ QWidget* SettingsDialog::buildColumn() {
     column->addWidget(SettingsStyle::divider(m_content));
     column->addSpacing(8);
 
-    m_sound = new SettingsSwitchRow(QStringLiteral("Okuma Ses Efekti (Bip)"), scannerColors::accent,
+    m_sound = new SettingsSwitchRow(QStringLiteral("Okuma Ses Efekti (Bip)"), AppTheme::palette().accent,
                                     QStringLiteral("soundRow"), m_content);
     connect(m_sound, &SettingsSwitchRow::toggleRequested, this,
             [this](bool on) { updateSettings(m_settings.copyWith(std::nullopt, on)); });
@@ -184,6 +187,8 @@ QWidget* SettingsDialog::buildColumn() {
     column->addWidget(new TestModeSection(
         this, {m_services.cache, m_services.auth, m_services.database, m_services.accessCode}, m_content));
     column->addStretch();
+    // Packed at the top: height the column keeps after entries went never spreads into the sections.
+    column->setAlignment(Qt::AlignTop);
     m_scroll->setWidget(m_content);
     // The test-mode section grows and shrinks; the panel follows up to its largest size.
     m_content->installEventFilter(this);
@@ -198,28 +203,20 @@ QWidget* SettingsDialog::buildBottomRow() {
     row->setSpacing(12);
 
     auto* signOut = new IconTextButton(icons::logout, QStringLiteral("Oturumu Kapat"),
-                                       {16, QFont::Bold, scannerColors::red}, m_bottomRow);
+                                       {16, QFont::Bold, AppTheme::palette().red}, m_bottomRow);
     signOut->setObjectName(QStringLiteral("settingsLogoutButton"));
     signOut->setStyleSheet(
         QStringLiteral(
             "QPushButton { background: transparent; border: none; border-radius: 12px; padding: 0; }"
             "QPushButton:pressed { background: %1; }")
-            .arg(ScannerStyle::css(ScannerStyle::faded(scannerColors::red, 0.12))));
+            .arg(ScannerStyle::css(ScannerStyle::faded(AppTheme::palette().red, 0.12))));
     connect(signOut, &QPushButton::clicked, this, &SettingsDialog::signOut);
     row->addWidget(signOut);
     row->addStretch();
 
-    auto* save = new QPushButton(QStringLiteral("Kaydet"), m_bottomRow);
+    auto* save = new RaisedButton(QStringLiteral("Kaydet"), m_bottomRow);
     save->setObjectName(QStringLiteral("settingsSaveButton"));
     save->setFocusPolicy(Qt::NoFocus);
-    save->setCursor(Qt::PointingHandCursor);
-    save->setMinimumHeight(48);
-    save->setStyleSheet(
-        QStringLiteral("QPushButton { background: %1; color: white; border: none; border-radius: 12px;"
-                       " padding: 0 36px; font-size: 16px; font-weight: 700; }"
-                       "QPushButton:pressed { background: %2; }")
-            .arg(ScannerStyle::css(scannerColors::accent),
-                 ScannerStyle::css(scannerColors::accent.darker(115))));
     connect(save, &QPushButton::clicked, this, [this] { this->save(); });
     row->addWidget(save);
     return m_bottomRow;
@@ -288,12 +285,17 @@ QSize SettingsDialog::panelSize(QSize window) const {
     const int fixed = heightFor(m_titleRow, width) + heightFor(m_bottomRow, width) + 2;
     // Measured as if the scroll bar were there: text that wraps only beside a scroll bar never makes one
     // appear in a column that would fit.
-    const int column = heightFor(m_content, width - m_scroll->verticalScrollBar()->sizeHint().width());
+    const int column =
+        std::max(m_content->minimumHeight(),
+                 heightFor(m_content, width - m_scroll->verticalScrollBar()->sizeHint().width()));
     return {width, qMin(kMaxHeight, fixed + column)};
 }
 
 bool SettingsDialog::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_content && event->type() == QEvent::LayoutRequest) {
+        // The column grows but never shrinks while open: entries that go (test mode off, a finished
+        // synchronization's bar) leave blank space at the end instead of pulling what is under the finger.
+        m_content->setMinimumHeight(std::max(m_content->minimumHeight(), m_content->height()));
         panelSizeChanged();
     }
     return OverlayDialog::eventFilter(watched, event);

@@ -32,15 +32,15 @@ SettingsInfoCard::SettingsInfoCard(CacheManager& cache, QWidget* parent)
     row->setSpacing(12);
     auto* lines = new QVBoxLayout;
     lines->setSpacing(4);
-    m_firma = styledLabel(QString(), {16, QFont::Bold, scannerColors::dark}, this);
+    m_firma = styledLabel(QString(), {16, QFont::Bold, AppTheme::palette().slate900}, this);
     m_firma->setObjectName(QStringLiteral("settingsFirmaLine"));
     m_firma->setWordWrap(true);
-    m_sube = styledLabel(QString(), {14, QFont::Medium, settingsColors::muted}, this);
+    m_sube = styledLabel(QString(), {14, QFont::Medium, AppTheme::palette().slate500}, this);
     m_sube->setObjectName(QStringLiteral("settingsSubeLine"));
     m_sube->setWordWrap(true);
     // The build, for a service call ("which version is on this kiosk?").
     auto* version = styledLabel(QStringLiteral("Sürüm: ") + QString::fromUtf8(buildVersion()),
-                                {12, QFont::Normal, settingsColors::muted}, this);
+                                {12, QFont::Normal, AppTheme::palette().slate500}, this);
     version->setObjectName(QStringLiteral("settingsVersionLine"));
     lines->addWidget(m_firma);
     lines->addWidget(m_sube);
@@ -80,8 +80,8 @@ void SettingsInfoCard::refresh() {
 void SettingsInfoCard::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(scannerColors::border, 1));
-    p.setBrush(scannerColors::lightFill);
+    p.setPen(QPen(AppTheme::palette().slate200, 1));
+    p.setBrush(AppTheme::palette().slate50);
     p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), kRadius, kRadius);
 }
 

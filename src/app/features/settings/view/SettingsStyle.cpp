@@ -25,7 +25,7 @@ QWidget* SettingsStyle::divider(QWidget* parent) {
     line->setFixedHeight(1);
     line->setAutoFillBackground(true);
     QPalette palette = line->palette();
-    palette.setColor(QPalette::Window, scannerColors::border);
+    palette.setColor(QPalette::Window, AppTheme::palette().slate200);
     line->setPalette(palette);
     return line;
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-// Colours and small builders shared by the parts of the settings dialog.
+// Text styles and small builders shared by the parts of the settings dialog.
 
 #include "app/features/scanner/view/widgets/ScannerStyle.h"
 #include "app/theme/ThemeData.h"
@@ -13,19 +13,11 @@ class QWidget;
 
 namespace tavrin {
 
-namespace settingsColors {
-// Beside the price-check colours (scannerColors): the settings' own tints.
-inline const QColor accentTile{0xFFE0F2FE};
-inline const QColor text{0xFF334155};
-inline const QColor muted{0xFF64748B};
-inline const QColor chipFill{0xFFF1F5F9};
-} // namespace settingsColors
-
 class SettingsStyle {
 public:
-    static TextStyle headingStyle() { return {17, QFont::Bold, scannerColors::dark}; }
-    static TextStyle bodyStyle() { return {14, QFont::Normal, settingsColors::muted}; }
-    static TextStyle rowTitleStyle() { return {16, QFont::DemiBold, scannerColors::dark}; }
+    static TextStyle headingStyle() { return {17, QFont::Bold, AppTheme::palette().slate900}; }
+    static TextStyle bodyStyle() { return {14, QFont::Normal, AppTheme::palette().slate500}; }
+    static TextStyle rowTitleStyle() { return {16, QFont::DemiBold, AppTheme::palette().slate900}; }
 
     // A section heading of the dialog's column.
     static QLabel* heading(const QString& text, const QString& objectName, QWidget* parent = nullptr);

@@ -28,7 +28,7 @@ QString lastSyncText(const std::optional<QDateTime>& lastSync) {
 
 // A red, wrapped line under the status: what went wrong, hidden while nothing did.
 QLabel* redLine(const QString& name, QWidget* parent) {
-    QLabel* line = styledLabel(QString(), {14, QFont::Medium, scannerColors::red}, parent);
+    QLabel* line = styledLabel(QString(), {14, QFont::Medium, AppTheme::palette().red}, parent);
     line->setObjectName(name);
     line->setWordWrap(true);
     line->hide();
@@ -59,10 +59,10 @@ SettingsSyncSection::SettingsSyncSection(QWidget* parent)
     top->addWidget(buildButton(), 0, Qt::AlignVCenter);
     column->addLayout(top);
 
-    m_bar = new SyncProgressBar(scannerColors::accent, this);
+    m_bar = new SyncProgressBar(AppTheme::palette().accent, this);
     m_bar->setObjectName(QStringLiteral("syncProgressBar"));
     column->addWidget(m_bar);
-    m_progressText = styledLabel(QString(), {14, QFont::Medium, scannerColors::accent}, this);
+    m_progressText = styledLabel(QString(), {14, QFont::Medium, AppTheme::palette().accent}, this);
     m_progressText->setObjectName(QStringLiteral("syncProgressText"));
     m_progressText->setWordWrap(true);
     column->addWidget(m_progressText);
@@ -77,10 +77,10 @@ IconTextButton* SettingsSyncSection::buildButton() {
         QStringLiteral("QPushButton { background: %1; border: none; border-radius: 12px; padding: 0; }"
                        "QPushButton:pressed { background: %2; }"
                        "QPushButton:disabled { background: %3; }")
-            .arg(ScannerStyle::css(scannerColors::accent),
-                 ScannerStyle::css(scannerColors::accent.darker(115)),
-                 ScannerStyle::css(scannerColors::border)));
-    m_spinner = new LoadingSpinner(18, 2.5, settingsColors::muted, m_button);
+            .arg(ScannerStyle::css(AppTheme::palette().accent),
+                 ScannerStyle::css(AppTheme::palette().accent.darker(115)),
+                 ScannerStyle::css(AppTheme::palette().slate200)));
+    m_spinner = new LoadingSpinner(18, 2.5, AppTheme::palette().slate500, m_button);
     m_button->addBeforeText(m_spinner);
     connect(m_button, &QPushButton::clicked, this, &SettingsSyncSection::syncRequested);
     return m_button;
@@ -116,7 +116,7 @@ void SettingsSyncSection::showState(const ScannerState& state,
     m_failure->setVisible(lastFailure.has_value());
     m_button->setEnabled(!busy);
     m_button->setLabel(busy ? kBusyText : kIdleText);
-    m_button->setForeground(busy ? settingsColors::muted : QColor(Qt::white));
+    m_button->setForeground(busy ? AppTheme::palette().slate500 : QColor(Qt::white));
     m_button->iconLabel()->setVisible(!busy);
     m_spinner->setVisible(busy);
     m_bar->setVisible(busy);

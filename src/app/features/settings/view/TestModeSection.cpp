@@ -52,6 +52,8 @@ TestModeSection::TestModeSection(OverlayDialog* settingsDialog, Services service
     connect(reset, &TestModeEntryCard::clicked, this, [this] { handleResetUserAndData(); });
     entries->addWidget(reset);
     column->addWidget(m_entries);
+    // Packed at the top: when the entries go, the switch stays where the finger left it.
+    column->setAlignment(Qt::AlignTop);
 
     showTestMode(m_testMode);
 }

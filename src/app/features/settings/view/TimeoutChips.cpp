@@ -66,9 +66,9 @@ void TimeoutChips::restyle() {
             QStringLiteral(
                 "QPushButton { background: %1; color: %2; border: 1px solid %3; border-radius: 22px;"
                 " padding: 8px 18px; font-size: 15px; font-weight: %4; }")
-                .arg(ScannerStyle::css(on ? scannerColors::accent : settingsColors::chipFill),
-                     ScannerStyle::css(on ? QColor(Qt::white) : settingsColors::text),
-                     ScannerStyle::css(on ? scannerColors::accent : scannerColors::border),
+                .arg(ScannerStyle::css(on ? AppTheme::palette().accent : AppTheme::palette().slate100),
+                     ScannerStyle::css(on ? QColor(Qt::white) : AppTheme::palette().slate700),
+                     ScannerStyle::css(on ? AppTheme::palette().accent : AppTheme::palette().slate200),
                      on ? QStringLiteral("700") : QStringLiteral("500")));
     }
 }

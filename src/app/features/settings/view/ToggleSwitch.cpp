@@ -6,11 +6,6 @@
 
 namespace tavrin {
 
-namespace {
-const QColor kOffTrack{0xFFE2E8F0};
-const QColor kOffThumb{0xFF94A3B8};
-} // namespace
-
 ToggleSwitch::ToggleSwitch(QColor activeColor, QWidget* parent)
     : QAbstractButton(parent)
     , m_active(std::move(activeColor)) {
@@ -32,14 +27,14 @@ void ToggleSwitch::paintEvent(QPaintEvent*) {
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF track = QRectF(rect()).adjusted(1, 1, -1, -1);
     const qreal radius = track.height() / 2;
-    p.setPen(m_on ? Qt::NoPen : QPen(kOffThumb, 2));
-    p.setBrush(m_on ? m_active : kOffTrack);
+    p.setPen(m_on ? Qt::NoPen : QPen(AppTheme::palette().slate400, 2));
+    p.setBrush(m_on ? m_active : AppTheme::palette().slate200);
     p.drawRoundedRect(track, radius, radius);
     // The thumb grows when on, as touch switches do, so the position reads at a glance.
     const qreal thumb = m_on ? track.height() - 8 : track.height() - 14;
     const qreal centreX = m_on ? track.right() - radius : track.left() + radius;
     p.setPen(Qt::NoPen);
-    p.setBrush(m_on ? QColor(Qt::white) : kOffThumb);
+    p.setBrush(m_on ? QColor(Qt::white) : AppTheme::palette().slate400);
     p.drawEllipse(QPointF(centreX, track.center().y()), thumb / 2, thumb / 2);
 }
 

@@ -9,7 +9,10 @@
 #include "app/features/auth/view/SetupProgressView.h"
 #include "app/theme/AppTheme.h"
 #include "app/theme/FontLoader.h"
+#include "app/widgets/dialogs/DropDownField.h"
+#include "app/widgets/dialogs/DropDownMenu.h"
 #include "app/widgets/keyboard/CustomLetterKeypadStandalone.h"
+#include "app/widgets/keys/RaisedButton.h"
 #include "app/widgets/keys/TouchKey.h"
 #include "app/widgets/overlay/OverlayHost.h"
 #include "app/widgets/snackbar/TopSnackbarBar.h"
@@ -19,6 +22,7 @@
 #include "core/services/BaseService.h"
 #include "core/services/SyncService.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -59,10 +63,15 @@ protected:
         cubit->close();
     }
 
-    LoginView& open() {
+    // `themedWindow` false: a window without the root application's style sheet, as the host's window is
+    // (the frame with the sheet is its child; dialogs are the window's children beside it).
+    LoginView& open(bool themedWindow = true) {
         window = std::make_unique<QWidget>();
         window->resize(1280, 800);
-        window->setStyleSheet(AppTheme::styleSheet(AppTheme::lightTheme())); // as under the root application
+        if (themedWindow) {
+            window->setStyleSheet(
+                AppTheme::styleSheet(AppTheme::lightTheme())); // as under the root application
+        }
         auto* column = new QVBoxLayout(window.get());
         column->setContentsMargins(0, 0, 0, 0);
         view = new LoginView(*cubit, *cache, window.get());
@@ -224,14 +233,46 @@ TEST_F(LoginViewTest, ABlankFieldAsksForBothAndDoesNotSignIn) {
     EXPECT_EQ(view->editor(Field::password)->text(), "   ") << "the field keeps what was typed";
 }
 
+// The darkest pixel of a widget as drawn: how strongly its icon or text shows.
+int darkest(QWidget* widget) {
+    const QImage image = widget->grab().toImage();
+    int least = 255;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            least = std::min(least, image.pixelColor(x, y).lightness());
+        }
+    }
+    return least;
+}
+
 TEST_F(LoginViewTest, ARefusedSignInShowsTheMessageInRedAndTheFormAgain) {
     open();
+    const ThemeData theme = AppTheme::lightTheme();
+    auto faceOf = [&] {
+        QPushButton* b = button("loginButton");
+        return b->grab().toImage().pixelColor(RaisedButton::shadowMargin().left() + 6, b->height() / 2);
+    };
+    auto fieldFill = [&] {
+        QWidget* box = view->editor(Field::userName)->parentWidget();
+        return box->grab().toImage().pixelColor(box->width() - 60, 6);
+    };
+    QWidget* keyboardButton = view->findChild<QWidget*>("loginKeyboardButton");
+    const int keyboardIconBefore = darkest(keyboardButton);
+    EXPECT_EQ(faceOf(), theme.colors.primary);
+    EXPECT_EQ(fieldFill(), theme.input.fillColor);
+
     signIn(" multi ", "wrong");
     EXPECT_EQ(cubit->state().status(), AuthStatus::loading);
     EXPECT_FALSE(button("loginButton")->isEnabled());
     EXPECT_FALSE(view->editor(Field::userName)->isEnabled());
     EXPECT_TRUE(view->findChild<QWidget*>("loginProgress")->isVisible());
     EXPECT_TRUE(view->findChild<QWidget*>("loginEyeButton")->isEnabled());
+    // What cannot be touched looks so: the button grey (never a brighter blue), the fields and the keyboard
+    // button faded.
+    EXPECT_EQ(faceOf(), theme.elevatedButton.disabledBackground);
+    EXPECT_EQ(fieldFill(), theme.input.disabledFillColor);
+    EXPECT_GT(darkest(keyboardButton), keyboardIconBefore + 40);
+    save(*window, "login-card-loading.png");
     ASSERT_TRUE(waitForStatus(AuthStatus::error));
     ASSERT_EQ(banners().size(), 1);
     EXPECT_EQ(banners()[0]->color(), QColor(0xFFD32F2F));
@@ -285,6 +326,61 @@ TEST_F(LoginViewTest, TheChoiceOpensOncePerArrivalAndFollowsTheChosenCompany) {
     touch(button("loginButton"));
     ASSERT_TRUE(waitForStatus(AuthStatus::selectBranch));
     EXPECT_EQ(dialogs().size(), 1) << "signing in again offers the choice again";
+}
+
+// The company dialog draws itself whatever style sheet its window has: the raised button in the primary
+// colour with its shadow, "İptal" as text on white, a shadow around the panel, and lists that open inside the
+// window.
+TEST_F(LoginViewTest, TheChoiceIsThemedWhateverTheWindowAroundIt) {
+    open(false);
+    signIn("multi", "multi1234");
+    ASSERT_TRUE(waitForStatus(AuthStatus::selectBranch));
+    ASSERT_EQ(dialogs().size(), 1);
+    BranchSelectionDialog* dialog = dialogs()[0];
+    QCoreApplication::processEvents();
+    const ThemeData theme = AppTheme::lightTheme();
+    const QImage panel = dialog->grab().toImage();
+    auto pixelOf = [&](const char* name, QPoint at) {
+        auto* part = dialog->findChild<QPushButton*>(QLatin1String(name));
+        EXPECT_NE(part, nullptr) << name;
+        return part ? panel.pixelColor(part->mapTo(dialog, at)) : QColor();
+    };
+    auto* confirm = dialog->findChild<QPushButton*>("branchDialogConfirm");
+    ASSERT_NE(confirm, nullptr);
+    const QRect face = confirm->rect().marginsRemoved(RaisedButton::shadowMargin());
+    EXPECT_EQ(pixelOf("branchDialogConfirm", QPoint(face.left() + 8, face.center().y())),
+              theme.colors.primary);
+    EXPECT_LT(pixelOf("branchDialogConfirm", QPoint(face.center().x(), face.bottom() + 2)).lightness(), 250)
+        << "a shadow under the raised button";
+    EXPECT_EQ(pixelOf("branchDialogCancel", QPoint(8, confirm->height() / 2)), QColor(Qt::white));
+
+    const QImage screen = window->grab().toImage();
+    const QPoint underPanel = dialog->geometry().bottomLeft() + QPoint(dialog->width() / 2, 3);
+    EXPECT_LT(screen.pixelColor(underPanel).lightness(), screen.pixelColor(5, 5).lightness())
+        << "the panel casts a shadow on the backdrop";
+
+    // The list opens as a menu inside the window, under the field; touching an entry chooses it.
+    const int windowsBefore = int(QApplication::topLevelWidgets().size());
+    auto* companies = qobject_cast<DropDownField*>(dialog->companyList());
+    ASSERT_NE(companies, nullptr);
+    touch(companies);
+    ASSERT_NE(companies->menu(), nullptr);
+    DropDownMenu* menu = companies->menu();
+    EXPECT_FALSE(menu->isWindow());
+    EXPECT_EQ(menu->window(), window.get());
+    EXPECT_EQ(int(QApplication::topLevelWidgets().size()), windowsBefore) << "no popup window";
+    EXPECT_GE(menu->mapTo(window.get(), QPoint()).y(),
+              companies->mapTo(window.get(), QPoint(0, companies->height())).y());
+    const QList<QPushButton*> items = menu->findChildren<QPushButton*>("dropDownItem");
+    ASSERT_EQ(items.size(), 2);
+    EXPECT_EQ(items[1]->text(), QStringLiteral("Ege Toptan Gıda"));
+    save(*window, "login-branch-dialog-list.png");
+    touch(items[1]);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(cubit->state().selectedFirma()->id(), 3);
+    EXPECT_EQ(companies->currentIndex(), 1);
+    EXPECT_EQ(companies->menu(), nullptr);
+    EXPECT_EQ(dialogs().size(), 1);
 }
 
 TEST_F(LoginViewTest, TheSetupViewRunsWithoutAValueUntilTheFirstReport) {

@@ -1,4 +1,5 @@
 #include "DebugLineCapture.h"
+#include "LayoutBounds.h"
 #include "ScannerViewFixture.h"
 #include "app/features/database_viewer/view/DatabaseViewerView.h"
 #include "app/features/scanner/view/CrossFadeStack.h"
@@ -12,7 +13,9 @@
 #include "app/features/settings/view/TestModePinDialog.h"
 #include "app/widgets/dialogs/KioskInputDialog.h"
 #include "app/widgets/keypad/CustomKeypadTextField.h"
+#include "app/widgets/keys/IconButton.h"
 #include "app/widgets/overlay/OverlayHost.h"
+#include "app/widgets/overlay/WidthAnimator.h"
 #include "app/widgets/snackbar/TopSnackbarBar.h"
 #include "core/features/auth/AuthCubit.h"
 #include "core/services/AuthService.h"
@@ -80,6 +83,44 @@ TEST_F(ScannerViewTest, NineHundredWideHasTheBottomBarAndOneMoreTheDockedKeypad)
     click("keypadKey_submit");
     waitFor(ScannerStatus::found);
     EXPECT_EQ(searches(), QStringList{"222"});
+}
+
+// Just over 900 with the letter keys the docked keypad gives up width so the centre keeps what its contents
+// need: nothing of the welcome panel, a card or the keypad is cut at any width the screen allows.
+TEST_F(ScannerViewTest, NothingIsCutJustOverNineHundredWithTheLetterKeys) {
+    open();
+    const struct {
+        const char* scanned; // nothing: the welcome panel
+        ScannerStatus status;
+    } contents[] = {
+        {nullptr, ScannerStatus::idle}, {"111", ScannerStatus::found}, {"999", ScannerStatus::notFound}};
+    for (const auto& content : contents) {
+        view->resize(1280, 800);
+        view->dockedKeypad()->setMode(KeypadMode::alphanumeric);
+        clock->advance(WidthAnimator::kDuration + WidthAnimator::kFrame);
+        if (content.scanned != nullptr) {
+            const size_t before = seen.size();
+            scan(QString::fromLatin1(content.scanned));
+            waitFor(content.status, before);
+            clock->advance(kFadeDone);
+        }
+        for (const int width : {901, 930, 960, 1000, 1100, 1280, 900, 700, 420}) {
+            SCOPED_TRACE(testing::Message()
+                         << (content.scanned ? content.scanned : "idle") << " at " << width);
+            view->resize(width, 800);
+            // Until the layouts settle, as the event loop does before the next frame is painted.
+            for (int pass = 0; pass < 3; ++pass) {
+                QCoreApplication::processEvents();
+            }
+            QWidget* shown = view->centre()->current();
+            ASSERT_NE(shown, nullptr);
+            const QWidget* viewport =
+                view->findChild<QWidget*>("centreArea")->findChild<QWidget*>("qt_scrollarea_viewport");
+            EXPECT_LE(shown->mapTo(viewport, QPoint(shown->width(), 0)).x(), viewport->width())
+                << "the content fits the centre's width";
+            EXPECT_EQ(cutOffWidgets(*view), "");
+        }
+    }
 }
 
 TEST_F(ScannerViewTest, EntryDialogsSearchTheirValue) {
@@ -370,6 +411,7 @@ TEST_F(ScannerViewTest, HeaderShowsTheStoredNamesTheClockAndTheTestModeBadge) {
     QSignalSpy badgeTaps(view.get(), &ScannerView::testModeBadgeTapped);
     QSignalSpy gearTaps(view.get(), &ScannerView::settingsRequested);
     click("testModeBadge");
+    EXPECT_GT(view->findChild<IconButton*>("settingsButton")->look().outline, 0) << "an outlined gear";
     click("settingsButton");
     EXPECT_EQ(badgeTaps.size(), 1);
     EXPECT_EQ(gearTaps.size(), 1);

@@ -1,5 +1,7 @@
-// Renders the kiosk screen to PNG for looking at it (docs/screenshots holds the reviewed ones).
+// The kiosk screen in each of its states as a shopper sees it: nothing cut, the texts of the state shown;
+// each is also written to PNG (docs/screenshots holds the reviewed ones).
 
+#include "LayoutBounds.h"
 #include "ScannerViewFixture.h"
 #include "WidgetPng.h"
 #include "app/features/scanner/view/CrossFadeStack.h"
@@ -28,38 +30,46 @@ protected:
              "barkod) "
              "VALUES (30, 3, 1, 'Koli (12)', '12', '480', '18690526012345')");
     }
-    void shoot(const QString& name) {
+    void shoot(const QString& name, const QStringList& texts) {
+        SCOPED_TRACE(name.toStdString());
         clock->advance(CrossFadeStack::kDuration + CrossFadeStack::kFrame);
         if (auto* frame = view->findChild<PictureFrame*>()) {
             EXPECT_TRUE(
                 QTest::qWaitFor([&] { return frame->content() != PictureFrame::Content::loading; }, 15000));
         }
+        EXPECT_EQ(cutOffWidgets(*view), "");
+        EXPECT_EQ(
+            textsNotShown(*view, texts + QStringList{"DAROR ORO", "Tavrin Gıda Market A.Ş.", "09:05:07"}),
+            "");
         EXPECT_TRUE(renderWidgetToPng(*view, screenshotDir() + "/" + name + ".png"));
     }
 
     PictureServer pictures;
 };
 
-TEST_F(ScannerScreenshotTest, Screen) {
+TEST_F(ScannerScreenshotTest, EachStateShowsItsContentWhole) {
     open({1280, 800});
-    shoot("scanner_screen_1280_idle");
+    shoot("scanner_screen_1280_idle",
+          {"Lütfen Barkodu Okutunuz", "Kamera ile Tara", "Sayısal / PIN", "Barkod giriniz"});
     awaitTask(cache->saveIsTestMode(true));
     view->refreshHeader();
     view->resize(900, 800);
-    shoot("scanner_screen_900_idle");
+    shoot("scanner_screen_900_idle",
+          {"Lütfen Barkodu Okutunuz", "TEST MODU (DB)", "Kamera", "PIN / Sayısal Klavye", "Harfli Q Klavye"});
 
     // The lookup waits behind other database work, so the searching content stays while it is drawn.
     view->resize(1280, 800);
     auto busy = db->run([](Executor&) { QThread::msleep(800); });
     scan("8690526012345");
-    shoot("scanner_screen_searching");
+    shoot("scanner_screen_searching", {"Ürün Sorgulanıyor...", "8690526012345"});
     waitFor(ScannerStatus::found);
-    shoot("scanner_screen_product");
+    shoot("scanner_screen_product",
+          {"Organik Tam Buğday Ekmeği Dilimli 500 g", "42.50 ₺", "Koli (12): ", "Yeni Okutma"});
 
     const size_t before = seen.size();
     scan("8690000999999");
     waitFor(ScannerStatus::notFound, before);
-    shoot("scanner_screen_not_found");
+    shoot("scanner_screen_not_found", {"Ürün Bulunamadı", "8690000999999", "Tekrar Dene"});
 }
 
 } // namespace

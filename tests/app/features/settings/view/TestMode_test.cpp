@@ -134,7 +134,18 @@ TEST_F(TestModeTest, FlagSurvivesARestartAndTurningItOffAsksNothing) {
     viewer->close();
     EXPECT_TRUE(settingsOpen());
 
+    // Turning it off leaves what is under the finger where it was: the switch, and the chips above it.
+    column->setValue(column->maximum());
+    QCoreApplication::processEvents();
+    auto placeOf = [&](const char* name) {
+        return find(QLatin1String(name))->mapTo(window.get(), QPoint());
+    };
+    const QPoint switchBefore = placeOf("testModeRowSwitch");
+    const QPoint chipBefore = placeOf("timeoutChip_60");
     touchSwitch();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(placeOf("testModeRowSwitch"), switchBefore);
+    EXPECT_EQ(placeOf("timeoutChip_60"), chipBefore);
     EXPECT_FALSE(entriesShown()) << "hidden at once, before the write";
     EXPECT_EQ(pin(), nullptr);
     ASSERT_TRUE(waitFor([&] { return !restartedPreferences()->getIsTestMode(); }));

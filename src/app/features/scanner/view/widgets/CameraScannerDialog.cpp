@@ -36,14 +36,8 @@ CameraScannerDialog::CameraScannerDialog() {
         QStringLiteral("Kamera tarayıcı yalnızca Android ve iOS cihazlarda desteklenmektedir.") +
         QStringLiteral("\n\n") +
         QStringLiteral("Lütfen USB/Bluetooth barkod okuyucu veya ekrandaki tuş takımını kullanınız.");
-    QLabel* body = styledLabel({}, t.cameraBody, this);
+    QLabel* body = spacedLabel(message, t.cameraBody, 1.5, this);
     body->setObjectName(QStringLiteral("cameraScannerMessage"));
-    // Rich text only for the 1.5 line height; the message is fixed and has no markup of its own.
-    body->setTextFormat(Qt::RichText);
-    body->setText(QStringLiteral("<div style=\"line-height:150%\">%1</div>")
-                      .arg(message.toHtmlEscaped().replace(QStringLiteral("\n"), QStringLiteral("<br>"))));
-    body->setAccessibleName(message);
-    body->setWordWrap(true);
     body->setAlignment(Qt::AlignCenter);
     auto* bodyBox = new QVBoxLayout;
     bodyBox->setContentsMargins(24, 24, 24, 24);

@@ -22,7 +22,7 @@ double CountdownBar::fractionFor(int remaining, int total) {
 }
 
 QColor CountdownBar::fillColorFor(double fraction) {
-    return fraction > kWarningFraction ? scannerColors::accent : scannerColors::red;
+    return fraction > kWarningFraction ? AppTheme::palette().accent : AppTheme::palette().red;
 }
 
 void CountdownBar::setCountdown(int remaining, int total) {
@@ -38,7 +38,7 @@ void CountdownBar::paintEvent(QPaintEvent*) {
     cardTop.addRoundedRect(QRectF(0, 0, width(), height() + 2 * m_cornerRadius), m_cornerRadius,
                            m_cornerRadius);
     painter.setClipPath(cardTop);
-    painter.fillRect(rect(), scannerColors::lightFill);
+    painter.fillRect(rect(), AppTheme::palette().slate50);
     painter.fillRect(QRectF(0, 0, width() * m_fraction, height()), fillColor());
 }
 

@@ -8,6 +8,8 @@ namespace tavrin {
 // Word-wrapped text cut after a number of lines, the last shown line ending in an ellipsis when text remains.
 class ElidedTextLabel final : public QWidget {
     Q_OBJECT
+    // Read by automation and tests that look for a text anywhere on screen.
+    Q_PROPERTY(QString text READ text CONSTANT)
 public:
     ElidedTextLabel(QString text, int maxLines, QWidget* parent = nullptr);
 

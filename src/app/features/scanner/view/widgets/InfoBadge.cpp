@@ -15,7 +15,7 @@ InfoBadge::InfoBadge(char16_t icon, const QString& text, const QColor& color, QW
     row->setContentsMargins(10, 6, 10, 6);
     row->setSpacing(6);
     row->addWidget(ScannerStyle::iconLabel(icon, 14, color));
-    row->addWidget(ScannerStyle::elidedLine(text, {12, QFont::DemiBold, scannerColors::dark}), 1);
+    row->addWidget(ScannerStyle::elidedLine(text, {12, QFont::DemiBold, AppTheme::palette().slate900}), 1);
     // As wide as its text unless the row is narrower; then the text ends in "…".
     setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
 }

@@ -3,6 +3,7 @@
 #include "app/features/scanner/view/widgets/CardShadow.h"
 #include "app/features/scanner/view/widgets/ElidedTextLabel.h"
 #include "app/features/scanner/view/widgets/ScannerStyle.h"
+#include "app/widgets/text/StyledLabel.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -24,16 +25,16 @@ struct NoticeLook {
 NoticeLook lookOf(Notice notice) {
     switch (notice) {
     case Notice::catalogueLoading:
-        return {scannerIcons::sync, scannerColors::amber, "Ürün Bulunamadı",
+        return {scannerIcons::sync, AppTheme::palette().amber, "Ürün Bulunamadı",
                 "Ürün kataloğu yükleniyor, lütfen biraz sonra tekrar deneyin."};
     case Notice::readFailed:
-        return {scannerIcons::errorOutline, scannerColors::red, "Ürün Bilgisi Okunamadı",
+        return {scannerIcons::errorOutline, AppTheme::palette().red, "Ürün Bilgisi Okunamadı",
                 "Ürün bilgisi okunurken bir hata oluştu. Lütfen tekrar deneyin; sorun sürerse mağaza "
                 "görevlisine haber verin."};
     case Notice::notInCatalogue:
         break;
     }
-    return {scannerIcons::sadFace, scannerColors::red, "Ürün Bulunamadı",
+    return {scannerIcons::sadFace, AppTheme::palette().red, "Ürün Bulunamadı",
             "Bu barkoda ait ürün sistemde kayıtlı değil veya henüz senkronize edilmemiş olabilir."};
 }
 
@@ -49,12 +50,12 @@ QWidget* iconCircle(char16_t icon, const QColor& color) {
 }
 
 QWidget* barcodeChip(const QString& barcode) {
-    auto* chip = new Card(SurfaceShape{scannerColors::lightFill, 10, 1, scannerColors::border, 0});
+    auto* chip = new Card(SurfaceShape{AppTheme::palette().slate50, 10, 1, AppTheme::palette().slate200, 0});
     chip->setObjectName(QStringLiteral("notFoundBarcode"));
     auto* layout = new QVBoxLayout(chip);
     layout->setContentsMargins(16, 8, 16, 8);
     // A long scanned text ends in "…" inside the card.
-    ElidedTextLabel* text = ScannerStyle::elidedLine(barcode, {16, QFont::Bold, scannerColors::amber});
+    ElidedTextLabel* text = ScannerStyle::elidedLine(barcode, {16, QFont::Bold, AppTheme::palette().amber});
     text->setFont(ScannerStyle::monospace(16, QFont::Bold));
     text->setObjectName(QStringLiteral("notFoundBarcodeText"));
     layout->addWidget(text);
@@ -65,7 +66,7 @@ QWidget* barcodeChip(const QString& barcode) {
 
 NotFoundCardWidget::NotFoundCardWidget(std::optional<QString> barcode, std::function<void()> onRetry,
                                        Notice notice, QWidget* parent)
-    : Card(SurfaceShape{Qt::white, 28, 1.5, scannerColors::border, 0}, parent)
+    : Card(SurfaceShape{Qt::white, 28, 1.5, AppTheme::palette().slate200, 0}, parent)
     , m_notice(notice) {
     const NoticeLook look = lookOf(notice);
     setObjectName(QStringLiteral("notFoundCard"));
@@ -77,8 +78,8 @@ NotFoundCardWidget::NotFoundCardWidget(std::optional<QString> barcode, std::func
     column->setSpacing(0);
     column->addWidget(iconCircle(look.icon, look.color), 0, Qt::AlignHCenter);
     column->addSpacing(20);
-    QLabel* heading =
-        ScannerStyle::label(QString::fromUtf8(look.heading), {24, QFont::ExtraBold, scannerColors::dark});
+    QLabel* heading = ScannerStyle::label(QString::fromUtf8(look.heading),
+                                          {24, QFont::ExtraBold, AppTheme::palette().slate900});
     heading->setObjectName(QStringLiteral("notFoundHeading"));
     column->addWidget(heading, 0, Qt::AlignHCenter);
     column->addSpacing(8);
@@ -86,26 +87,15 @@ NotFoundCardWidget::NotFoundCardWidget(std::optional<QString> barcode, std::func
         column->addWidget(barcodeChip(*barcode), 0, Qt::AlignHCenter);
         column->addSpacing(12);
     }
-    auto* explanation =
-        new QLabel(QStringLiteral("<p style=\"line-height:140%;\">") +
-                   QString::fromUtf8(look.explanation).toHtmlEscaped() + QStringLiteral("</p>"));
+    QLabel* explanation = spacedLabel(QString::fromUtf8(look.explanation),
+                                      {14, QFont::Normal, AppTheme::palette().slate600}, 1.4);
     explanation->setObjectName(QStringLiteral("notFoundExplanation"));
-    explanation->setTextFormat(Qt::RichText);
-    explanation->setWordWrap(true);
     explanation->setAlignment(Qt::AlignHCenter);
-    explanation->setFont(TextStyle{14, QFont::Normal, scannerColors::slate}.font());
-    ScannerStyle::setTextColor(explanation, scannerColors::slate);
     column->addWidget(explanation);
     column->addSpacing(24);
 
-    auto* retry = ScannerStyle::button(
-        QStringLiteral("retryButton"), QStringLiteral("Tekrar Dene"), scannerIcons::arrowBack, Qt::white,
-        QStringLiteral("QPushButton { background: %1; color: white; border: none; border-radius: 16px;"
-                       " padding: 14px 28px; font-size: 16px; font-weight: 700; }"
-                       "QPushButton:pressed { background: %2; }")
-            .arg(ScannerStyle::css(scannerColors::accent),
-                 ScannerStyle::css(scannerColors::accent.darker(115))),
-        std::move(onRetry));
+    auto* retry = ScannerStyle::raisedButton(QStringLiteral("retryButton"), QStringLiteral("Tekrar Dene"),
+                                             scannerIcons::arrowBack, std::move(onRetry));
     column->addWidget(retry, 0, Qt::AlignHCenter);
 }
 

@@ -78,7 +78,7 @@ OnScreenKeypad::OnScreenKeypad(std::function<void(QString)> onSubmitted, QWidget
     column->addWidget(m_keyboard);
     column->addStretch();
 
-    m_width.jumpTo(widthFor(m_mode));
+    m_width.jumpTo(widthIn(m_mode));
     refreshDisplay();
 }
 
@@ -115,7 +115,15 @@ void OnScreenKeypad::setMode(KeypadMode mode) {
     m_mode = mode;
     m_tabs->setMode(mode);
     m_keyboard->setMode(mode);
-    m_width.animateTo(widthFor(mode));
+    m_width.animateTo(widthIn(mode));
+}
+
+void OnScreenKeypad::setWidthLimit(int limit) {
+    if (limit == m_widthLimit) {
+        return;
+    }
+    m_widthLimit = limit;
+    m_width.jumpTo(widthIn(m_mode));
 }
 
 void OnScreenKeypad::refreshDisplay() {

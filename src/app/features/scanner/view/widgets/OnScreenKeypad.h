@@ -5,7 +5,9 @@
 #include "app/widgets/overlay/WidthAnimator.h"
 
 #include <QWidget>
+#include <algorithm>
 #include <functional>
+#include <limits>
 
 class QLabel;
 
@@ -35,6 +37,9 @@ public:
     int targetWidth() const { return m_width.target(); }
 
     static int widthFor(KeypadMode mode) { return mode == KeypadMode::numeric ? 430 : 600; }
+    // The most it may be wide: a screen just over 900 keeps its centre usable by narrowing the letter keys.
+    void setWidthLimit(int limit);
+    int widthIn(KeypadMode mode) const { return std::min(widthFor(mode), m_widthLimit); }
 
     static constexpr int kMaxLength = 32;
     static constexpr int kKeypadHeight = 400;
@@ -49,6 +54,7 @@ private:
     std::function<void(QString)> m_onSubmitted;
     QString m_text;
     KeypadMode m_mode = KeypadMode::numeric;
+    int m_widthLimit = std::numeric_limits<int>::max();
     WidthAnimator m_width;
     KeypadModeTabs* m_tabs = nullptr;
     QLabel* m_display = nullptr;

@@ -20,7 +20,7 @@ constexpr qreal kBorder = 1.5;
 PictureFrame::PictureFrame(ProductImageLoader& loader, QWidget* parent)
     : QWidget(parent)
     , m_loader(loader)
-    , m_spinner(new LoadingSpinner(24, 2, scannerColors::accent, this))
+    , m_spinner(new LoadingSpinner(24, 2, AppTheme::palette().accent, this))
     , m_fallback(new QWidget(this)) {
     setObjectName(QStringLiteral("productPicture"));
     m_spinner->setObjectName(QStringLiteral("pictureLoading"));
@@ -28,12 +28,12 @@ PictureFrame::PictureFrame(ProductImageLoader& loader, QWidget* parent)
     auto* column = new QVBoxLayout(m_fallback);
     column->setSpacing(6);
     column->addStretch();
+    column->addWidget(ScannerStyle::iconLabel(scannerIcons::box, 56,
+                                              ScannerStyle::faded(AppTheme::palette().slate400, 0.6)),
+                      0, Qt::AlignHCenter);
     column->addWidget(
-        ScannerStyle::iconLabel(scannerIcons::box, 56, ScannerStyle::faded(scannerColors::grey, 0.6)), 0,
-        Qt::AlignHCenter);
-    column->addWidget(
-        ScannerStyle::label(QStringLiteral("Görsel Yok"), {12, QFont::Normal, scannerColors::grey}), 0,
-        Qt::AlignHCenter);
+        ScannerStyle::label(QStringLiteral("Görsel Yok"), {12, QFont::Normal, AppTheme::palette().slate400}),
+        0, Qt::AlignHCenter);
     column->addStretch();
 
     setSide(200);
@@ -101,7 +101,7 @@ void PictureFrame::paintEvent(QPaintEvent*) {
     const qreal half = kBorder / 2;
     QPainterPath shape;
     shape.addRoundedRect(QRectF(rect()).adjusted(half, half, -half, -half), kCornerRadius, kCornerRadius);
-    painter.fillPath(shape, m_content == Content::fallback ? scannerColors::lightFill : QColor(Qt::white));
+    painter.fillPath(shape, m_content == Content::fallback ? AppTheme::palette().slate50 : QColor(Qt::white));
     if (m_content == Content::picture && !m_picture.isNull()) {
         painter.save();
         painter.setClipPath(shape);
@@ -110,7 +110,7 @@ void PictureFrame::paintEvent(QPaintEvent*) {
         painter.drawImage(target, m_picture);
         painter.restore();
     }
-    painter.setPen(QPen(scannerColors::border, kBorder));
+    painter.setPen(QPen(AppTheme::palette().slate200, kBorder));
     painter.drawPath(shape);
 }
 

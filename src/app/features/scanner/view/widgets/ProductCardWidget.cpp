@@ -3,6 +3,7 @@
 #include "app/features/scanner/view/widgets/CardShadow.h"
 #include "app/features/scanner/view/widgets/CountdownBar.h"
 #include "app/features/scanner/view/widgets/ElidedTextLabel.h"
+#include "app/features/scanner/view/widgets/FittingLabel.h"
 #include "app/features/scanner/view/widgets/FlowLayout.h"
 #include "app/features/scanner/view/widgets/InfoBadge.h"
 #include "app/features/scanner/view/widgets/PictureFrame.h"
@@ -24,7 +25,7 @@ constexpr int kWideSide = 200;
 constexpr int kNarrowSide = 180;
 
 const SurfaceShape& cardShape() {
-    static const SurfaceShape shape{Qt::white, kCornerRadius, kBorder, scannerColors::border, 0};
+    static const SurfaceShape shape{Qt::white, kCornerRadius, kBorder, AppTheme::palette().slate200, 0};
     return shape;
 }
 
@@ -47,6 +48,8 @@ ProductCardWidget::ProductCardWidget(ProductLookupResult product, int countdownR
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0); // the card's own margins keep its border clear
+    // The minimum is the stacked layout's (minimumSizeHint), not the one of the layout shown now.
+    column->setSizeConstraint(QLayout::SetNoConstraint);
     column->setSpacing(0);
     m_bar = new CountdownBar(kCornerRadius - kBorder, this);
     m_bar->setObjectName(QStringLiteral("countdownBar"));
@@ -56,14 +59,16 @@ ProductCardWidget::ProductCardWidget(ProductLookupResult product, int countdownR
     inner->setContentsMargins(kInnerMargin, kInnerMargin, kInnerMargin, kInnerMargin + 5);
     inner->setSpacing(0);
     column->addLayout(inner);
-    inner->addWidget(buildHeaderRow(std::move(onReset)));
+    m_headerRow = buildHeaderRow(std::move(onReset));
+    inner->addWidget(m_headerRow);
     inner->addSpacing(8);
 
     m_picture = new PictureFrame(loader);
     m_body = new QBoxLayout(QBoxLayout::LeftToRight);
     m_body->setSpacing(28);
     m_body->addWidget(m_picture, 0, Qt::AlignTop | Qt::AlignLeft);
-    m_body->addWidget(buildDetails(), 1, Qt::AlignTop);
+    m_details = buildDetails();
+    m_body->addWidget(m_details, 1, Qt::AlignTop);
     inner->addLayout(m_body);
 
     if (!m_product.altBirimler().empty()) {
@@ -72,10 +77,11 @@ ProductCardWidget::ProductCardWidget(ProductLookupResult product, int countdownR
         divider->setObjectName(QStringLiteral("altUnitsDivider"));
         divider->setFixedHeight(1);
         divider->setStyleSheet(
-            QStringLiteral("background: %1;").arg(ScannerStyle::css(scannerColors::border)));
+            QStringLiteral("background: %1;").arg(ScannerStyle::css(AppTheme::palette().slate200)));
         inner->addWidget(divider);
         inner->addSpacing(12);
-        inner->addWidget(buildAltUnits());
+        m_altUnits = buildAltUnits();
+        inner->addWidget(m_altUnits);
     }
 
     setCountdown(countdownRemaining, totalTimeout);
@@ -86,19 +92,19 @@ QWidget* ProductCardWidget::buildHeaderRow(std::function<void()> onReset) {
     auto* row = new QWidget;
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
-    m_countdownText = ScannerStyle::label({}, {22, QFont::Normal, scannerColors::grey});
+    m_countdownText = ScannerStyle::label({}, {22, QFont::Normal, AppTheme::palette().slate400});
     m_countdownText->setObjectName(QStringLiteral("countdownText"));
     layout->addWidget(m_countdownText);
     layout->addStretch();
 
     auto* button = ScannerStyle::button(
         QStringLiteral("newScanButton"), QStringLiteral("Yeni Okutma"), scannerIcons::refresh,
-        scannerColors::accent,
+        AppTheme::palette().accent,
         QStringLiteral("QPushButton { background: transparent; border: none; color: %1; font-size: 15px;"
                        " font-weight: 700; padding: 8px 12px; border-radius: 12px; }"
                        "QPushButton:pressed { background: %2; }")
-            .arg(ScannerStyle::css(scannerColors::accent),
-                 ScannerStyle::css(ScannerStyle::faded(scannerColors::accent, 0.12))),
+            .arg(ScannerStyle::css(AppTheme::palette().accent),
+                 ScannerStyle::css(ScannerStyle::faded(AppTheme::palette().accent, 0.12))),
         std::move(onReset));
     layout->addWidget(button);
     return row;
@@ -112,19 +118,20 @@ QWidget* ProductCardWidget::buildDetails() {
 
     auto* name = new ElidedTextLabel(m_product.name(), 2);
     name->setObjectName(QStringLiteral("productName"));
-    name->setFont(TextStyle{24, QFont::Bold, scannerColors::dark}.font());
-    name->setColor(scannerColors::dark);
+    name->setFont(TextStyle{24, QFont::Bold, AppTheme::palette().slate900}.font());
+    name->setColor(AppTheme::palette().slate900);
     column->addWidget(name);
     column->addSpacing(12);
 
     auto* badges = new QWidget;
+    m_badges = badges;
     auto* flow = new FlowLayout(8, 8, badges);
-    auto* barcode = new InfoBadge(scannerIcons::qrCode, m_product.barkod(), scannerColors::indigo);
+    auto* barcode = new InfoBadge(scannerIcons::qrCode, m_product.barkod(), AppTheme::palette().indigo600);
     barcode->setObjectName(QStringLiteral("barcodeBadge"));
     flow->addWidget(barcode);
     if (!m_product.unit().isEmpty()) {
         auto* unit = new InfoBadge(scannerIcons::scale, QStringLiteral("Birim: ") + m_product.unit(),
-                                   scannerColors::amber);
+                                   AppTheme::palette().amber);
         unit->setObjectName(QStringLiteral("unitBadge"));
         flow->addWidget(unit);
     }
@@ -135,23 +142,30 @@ QWidget* ProductCardWidget::buildDetails() {
 }
 
 QWidget* ProductCardWidget::buildPriceBox() {
-    auto* box = new Card(SurfaceShape{ScannerStyle::faded(scannerColors::green, 0.10), 18, 1.5,
-                                      ScannerStyle::faded(scannerColors::green, 0.35), 0});
+    auto* box = new Card(SurfaceShape{ScannerStyle::faded(AppTheme::palette().green, 0.10), 18, 1.5,
+                                      ScannerStyle::faded(AppTheme::palette().green, 0.35), 0});
     box->setObjectName(QStringLiteral("priceBox"));
-    auto* row = new QHBoxLayout(box);
+    // The tag goes above the price when the two do not fit side by side.
+    auto* row = new QBoxLayout(QBoxLayout::LeftToRight, box);
+    m_priceRow = row;
     row->setContentsMargins(18, 12, 22, 12);
     row->setSpacing(14);
     auto* tag = new QLabel(QStringLiteral("FİYAT"));
     tag->setStyleSheet(QStringLiteral("QLabel { background: %1; color: white; border-radius: 8px;"
                                       " padding: 4px 10px; font-size: 12px; font-weight: 800; }")
-                           .arg(ScannerStyle::css(scannerColors::green)));
-    row->addWidget(tag, 0, Qt::AlignVCenter);
+                           .arg(ScannerStyle::css(AppTheme::palette().green)));
+    row->addWidget(tag, 0, Qt::AlignVCenter | Qt::AlignLeft);
+    m_priceTag = tag;
     // An unknown price reads as a notice in slate, so it is never taken for an amount.
-    const TextStyle style = m_product.price() ? TextStyle{36, QFont::Black, scannerColors::green}
-                                              : TextStyle{24, QFont::ExtraBold, scannerColors::slate};
-    auto* price = ScannerStyle::label(m_product.formattedPrice(), style);
+    const TextStyle style = m_product.price() ? TextStyle{36, QFont::Black, AppTheme::palette().green}
+                                              : TextStyle{24, QFont::ExtraBold, AppTheme::palette().slate600};
+    // A price too long for a narrow card is drawn smaller, never cut.
+    auto* price = new FittingLabel(m_product.formattedPrice(), 0.6);
+    price->setFont(style.font());
+    ScannerStyle::setTextColor(price, style.color);
     price->setObjectName(QStringLiteral("productPrice"));
-    row->addWidget(price, 0, Qt::AlignVCenter);
+    row->addWidget(price, 0, Qt::AlignVCenter | Qt::AlignLeft);
+    m_price = price;
     return box;
 }
 
@@ -162,11 +176,11 @@ QWidget* ProductCardWidget::buildAltUnits() {
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
     column->addWidget(ScannerStyle::label(QStringLiteral("DİĞER BİRİMLER / PAKET FİYATLARI"),
-                                          {12, QFont::Bold, scannerColors::grey}));
+                                          {12, QFont::Bold, AppTheme::palette().slate400}));
     auto* chips = new QWidget;
     auto* flow = new FlowLayout(12, 8, chips);
     // Plain labels on a rounded plate: a row of them lays out much faster than rich text.
-    const SurfaceShape plate{scannerColors::lightFill, 12, 1, scannerColors::border, 0};
+    const SurfaceShape plate{AppTheme::palette().slate50, 12, 1, AppTheme::palette().slate200, 0};
     for (const AltBirimDisplayInfo& unit : m_product.altBirimler()) {
         auto* chip = new Card(plate);
         chip->setObjectName(QStringLiteral("altUnitChip"));
@@ -176,10 +190,10 @@ QWidget* ProductCardWidget::buildAltUnits() {
         row->setSpacing(0);
         // A long unit name ends in "…"; the price is always shown whole.
         auto* name = ScannerStyle::elidedLine(unit.altBirim() + QStringLiteral(": "),
-                                              {13, QFont::Normal, scannerColors::slate});
+                                              {13, QFont::Normal, AppTheme::palette().slate600});
         name->setObjectName(QStringLiteral("altUnitName"));
         row->addWidget(name, 1, Qt::AlignVCenter);
-        const QColor priceColor = unit.price() ? scannerColors::accent : scannerColors::slate;
+        const QColor priceColor = unit.price() ? AppTheme::palette().accent : AppTheme::palette().slate600;
         row->addWidget(ScannerStyle::label(unit.formattedPrice(), {14, QFont::Bold, priceColor}), 0,
                        Qt::AlignVCenter);
         chip->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
@@ -203,6 +217,26 @@ QSize ProductCardWidget::sizeHint() const {
     return {kMaxWidth, heightForWidth(kMaxWidth)};
 }
 
+QSize ProductCardWidget::minimumSizeHint() const {
+    const QMargins priceMargins = m_priceRow->contentsMargins();
+    const int stackedPrice =
+        std::max(m_priceTag->minimumSizeHint().width(), m_price->minimumSizeHint().width()) +
+        priceMargins.left() + priceMargins.right();
+    int needed = std::max({kNarrowSide, stackedPrice, m_headerRow->minimumSizeHint().width(),
+                           m_badges->minimumSizeHint().width()});
+    if (m_altUnits != nullptr) {
+        needed = std::max(needed, m_altUnits->minimumSizeHint().width());
+    }
+    const int width = needed + 2 * kInnerMargin + 2 * qCeil(kBorder);
+    return {width, heightForWidth(width)};
+}
+
+int ProductCardWidget::priceRowWidth() const {
+    const QMargins m = m_priceRow->contentsMargins();
+    return m.left() + m_priceTag->sizeHint().width() + m_priceRow->spacing() + m_price->sizeHint().width() +
+           m.right();
+}
+
 void ProductCardWidget::paintEvent(QPaintEvent* event) {
     Card::paintEvent(event);
     QPainter painter(this);
@@ -216,14 +250,25 @@ void ProductCardWidget::resizeEvent(QResizeEvent* event) {
 
 void ProductCardWidget::applyLayoutFor(int innerWidth) {
     const bool wide = innerWidth >= kWideFrom;
-    if (wide == m_wide && m_picture->width() == (wide ? kWideSide : kNarrowSide)) {
-        return;
+    const int detailsWidth = wide ? innerWidth - kWideSide - 28 : innerWidth;
+    const auto priceDirection =
+        priceRowWidth() <= detailsWidth ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom;
+    const bool priceChanged = m_priceRow->direction() != priceDirection;
+    const bool bodyChanged = wide != m_wide || m_picture->width() != (wide ? kWideSide : kNarrowSide);
+    if (priceChanged) {
+        m_priceRow->setDirection(priceDirection);
+        m_priceRow->setSpacing(priceDirection == QBoxLayout::LeftToRight ? 14 : 8);
     }
-    m_wide = wide;
-    m_body->setDirection(wide ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
-    m_body->setSpacing(wide ? 28 : 20);
-    m_picture->setSide(wide ? kWideSide : kNarrowSide);
-    m_body->setAlignment(m_picture, wide ? (Qt::AlignTop | Qt::AlignLeft) : Qt::AlignHCenter);
+    if (bodyChanged) {
+        m_wide = wide;
+        m_body->setDirection(wide ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
+        m_body->setSpacing(wide ? 28 : 20);
+        m_picture->setSide(wide ? kWideSide : kNarrowSide);
+        m_body->setAlignment(m_picture, wide ? (Qt::AlignTop | Qt::AlignLeft) : Qt::AlignHCenter);
+    }
+    if (priceChanged || bodyChanged) {
+        updateGeometry(); // the height for this width changed with the layout
+    }
 }
 
 } // namespace tavrin

@@ -34,6 +34,8 @@ public:
     bool isWideLayout() const { return m_wide; }
     // As wide as allowed: a layout that centres the card gives it up to 820.
     QSize sizeHint() const override;
+    // The stacked layout's needs: a card given less than its wide layout asks for stacks instead of growing.
+    QSize minimumSizeHint() const override;
 
     // "(3 sn)"; empty without a countdown.
     static QString countdownText(int remaining, int total);
@@ -48,12 +50,21 @@ private:
     QWidget* buildPriceBox();
     QWidget* buildAltUnits();
     void applyLayoutFor(int innerWidth);
+    // The width the price box needs with the tag beside the price.
+    int priceRowWidth() const;
 
     ProductLookupResult m_product;
     CountdownBar* m_bar = nullptr;
     QLabel* m_countdownText = nullptr;
     PictureFrame* m_picture = nullptr;
     QBoxLayout* m_body = nullptr;
+    QWidget* m_headerRow = nullptr;
+    QWidget* m_details = nullptr;
+    QWidget* m_badges = nullptr;
+    QWidget* m_altUnits = nullptr;
+    QBoxLayout* m_priceRow = nullptr;
+    QWidget* m_priceTag = nullptr;
+    QWidget* m_price = nullptr;
     bool m_wide = true;
 };
 

@@ -45,18 +45,18 @@ void ScanTargetFrame::paintFrame(QPainter& painter) {
     painter.setPen(Qt::NoPen);
     for (int step = kGlowSteps; step >= 1; --step) {
         const qreal grow = kGlow * step / static_cast<qreal>(kGlowSteps);
-        painter.setBrush(ScannerStyle::faded(scannerColors::accent, 0.08 / kGlowSteps * 2));
+        painter.setBrush(ScannerStyle::faded(AppTheme::palette().accent, 0.08 / kGlowSteps * 2));
         painter.drawRoundedRect(frame.adjusted(-grow, -grow, grow, grow), kRadius + grow, kRadius + grow);
     }
 
     QPainterPath shape;
     shape.addRoundedRect(frame, kRadius, kRadius);
     painter.fillPath(shape, Qt::white);
-    painter.setPen(QPen(ScannerStyle::faded(scannerColors::accent, 0.35), 2));
+    painter.setPen(QPen(ScannerStyle::faded(AppTheme::palette().accent, 0.35), 2));
     painter.drawPath(shape);
 
     // Corner brackets: the two outer sides of a 20 x 20 square in each corner.
-    QPen bracket(scannerColors::accent, kBracketWidth);
+    QPen bracket(AppTheme::palette().accent, kBracketWidth);
     bracket.setCapStyle(Qt::RoundCap);
     bracket.setJoinStyle(Qt::RoundJoin);
     painter.setPen(bracket);
@@ -76,11 +76,11 @@ void ScanTargetFrame::paintFrame(QPainter& painter) {
     const qreal blockHeight = iconSize + 6 + 3;
     const qreal top = frame.center().y() - blockHeight / 2;
     painter.setFont(MaterialIcon::font(iconSize));
-    painter.setPen(ScannerStyle::faded(scannerColors::accent, 0.8));
+    painter.setPen(ScannerStyle::faded(AppTheme::palette().accent, 0.8));
     painter.drawText(QRectF(frame.center().x() - iconSize / 2.0, top, iconSize, iconSize), Qt::AlignCenter,
                      MaterialIcon::text(scannerIcons::barcodeReader));
     painter.fillRect(QRectF(frame.center().x() - 70, top + iconSize + 6, 140, 3),
-                     ScannerStyle::faded(scannerColors::accent, 0.4));
+                     ScannerStyle::faded(AppTheme::palette().accent, 0.4));
 }
 
 } // namespace tavrin

@@ -20,12 +20,12 @@ ScannerIdleWidget::ScannerIdleWidget(std::function<void()> onCameraTap, QWidget*
     column->addSpacing(28 - ScanTargetFrame::kGlow);
 
     auto* title = ScannerStyle::label(QStringLiteral("Lütfen Barkodu Okutunuz"),
-                                      {26, QFont::ExtraBold, scannerColors::dark});
+                                      {26, QFont::ExtraBold, AppTheme::palette().slate900});
     title->setAlignment(Qt::AlignHCenter);
     column->addWidget(title);
     column->addSpacing(8);
     auto* hint = ScannerStyle::label(QStringLiteral("Ürün barkodunu okuyucuya tutun veya manuel tuşlayın"),
-                                     {15, QFont::Medium, scannerColors::slate});
+                                     {15, QFont::Medium, AppTheme::palette().slate600});
     hint->setAlignment(Qt::AlignHCenter);
     hint->setWordWrap(true);
     m_oneLineWidth = QFontMetrics(hint->font()).horizontalAdvance(hint->text()) + 2 * 24;
@@ -34,13 +34,13 @@ ScannerIdleWidget::ScannerIdleWidget(std::function<void()> onCameraTap, QWidget*
 
     auto* camera = ScannerStyle::button(
         QStringLiteral("cameraButton"), QStringLiteral("Kamera ile Tara"), scannerIcons::camera,
-        scannerColors::accent,
+        AppTheme::palette().accent,
         QStringLiteral(
             "QPushButton { background: white; color: %1; border: 1.5px solid %1; border-radius: 14px;"
             " padding: 12px 24px; font-size: 16px; font-weight: 700; }"
             "QPushButton:pressed { background: %2; }")
-            .arg(ScannerStyle::css(scannerColors::accent),
-                 ScannerStyle::css(ScannerStyle::faded(scannerColors::accent, 0.08))),
+            .arg(ScannerStyle::css(AppTheme::palette().accent),
+                 ScannerStyle::css(ScannerStyle::faded(AppTheme::palette().accent, 0.08))),
         std::move(onCameraTap));
     column->addWidget(camera, 0, Qt::AlignHCenter);
     column->addStretch();

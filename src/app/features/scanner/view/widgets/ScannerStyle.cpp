@@ -2,10 +2,11 @@
 
 #include "app/features/scanner/view/widgets/ElidedTextLabel.h"
 #include "app/theme/AppTheme.h"
+#include "app/theme/FontLoader.h"
 #include "app/widgets/MaterialIcon.h"
+#include "app/widgets/keys/RaisedButton.h"
 #include "app/widgets/text/StyledLabel.h"
 
-#include <QFontDatabase>
 #include <QLabel>
 #include <QPainter>
 #include <QPixmap>
@@ -54,10 +55,7 @@ QIcon ScannerStyle::glyphIcon(char16_t codePoint, int pixelSize, const QColor& c
 }
 
 QFont ScannerStyle::monospace(int pixelSize, int weight) {
-    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    font.setPixelSize(pixelSize);
-    font.setWeight(static_cast<QFont::Weight>(weight));
-    return font;
+    return FontLoader::monospace(pixelSize, weight);
 }
 
 QLabel* ScannerStyle::monospaceLabel(const QString& text, const TextStyle& style, QWidget* parent) {
@@ -66,24 +64,40 @@ QLabel* ScannerStyle::monospaceLabel(const QString& text, const TextStyle& style
     return label;
 }
 
-QPushButton* ScannerStyle::button(const QString& objectName, const QString& text, char16_t icon,
-                                  const QColor& iconColor, const QString& styleSheet,
-                                  std::function<void()> onClick) {
+namespace {
+
+// Icon, focus and action of a push button of the kiosk screen.
+QPushButton* decorate(QPushButton* button, const QString& objectName, char16_t icon, const QColor& iconColor,
+                      std::function<void()> onClick) {
     constexpr int kIconSize = 20;
-    auto* button = new QPushButton(text);
     button->setObjectName(objectName);
-    button->setIcon(glyphIcon(icon, kIconSize, iconColor));
+    button->setIcon(ScannerStyle::glyphIcon(icon, kIconSize, iconColor));
     button->setIconSize(QSize(kIconSize, kIconSize));
     button->setCursor(Qt::PointingHandCursor);
     // A button that kept the focus would take the scanner's Space and Enter (a second camera dialog...).
     button->setFocusPolicy(Qt::NoFocus);
-    button->setStyleSheet(styleSheet);
     QObject::connect(button, &QPushButton::clicked, button, [onClick = std::move(onClick)] {
         if (onClick) {
             onClick();
         }
     });
     return button;
+}
+
+} // namespace
+
+QPushButton* ScannerStyle::button(const QString& objectName, const QString& text, char16_t icon,
+                                  const QColor& iconColor, const QString& styleSheet,
+                                  std::function<void()> onClick) {
+    auto* button = new QPushButton(text);
+    button->setStyleSheet(styleSheet);
+    return decorate(button, objectName, icon, iconColor, std::move(onClick));
+}
+
+QPushButton* ScannerStyle::raisedButton(const QString& objectName, const QString& text, char16_t icon,
+                                        std::function<void()> onClick) {
+    return decorate(new RaisedButton(text), objectName, icon,
+                    AppTheme::lightTheme().elevatedButton.foreground, std::move(onClick));
 }
 
 void ScannerStyle::setTextColor(QWidget* widget, const QColor& color) {

@@ -1,8 +1,8 @@
 #pragma once
 
-// Colours, fonts and small builders shared by the price-check panels.
+// Fonts and small builders shared by the price-check panels (their colours: AppTheme::palette()).
 
-#include "app/theme/ThemeData.h"
+#include "app/theme/AppTheme.h"
 #include "app/widgets/MaterialIcon.h"
 
 #include <QColor>
@@ -17,19 +17,6 @@ class QWidget;
 namespace tavrin {
 
 class ElidedTextLabel;
-
-namespace scannerColors {
-inline const QColor accent{0xFF0284C7};
-inline const QColor dark{0xFF0F172A};
-inline const QColor slate{0xFF475569};
-inline const QColor grey{0xFF94A3B8};
-inline const QColor border{0xFFE2E8F0};
-inline const QColor lightFill{0xFFF8FAFC};
-inline const QColor red{0xFFEF4444};
-inline const QColor indigo{0xFF4F46E5};
-inline const QColor amber{0xFFD97706};
-inline const QColor green{0xFF059669};
-} // namespace scannerColors
 
 namespace scannerIcons {
 inline constexpr char16_t barcodeReader = icons::qrCodeScanner;
@@ -66,6 +53,10 @@ public:
     static QPushButton* button(const QString& objectName, const QString& text, char16_t icon,
                                const QColor& iconColor, const QString& styleSheet,
                                std::function<void()> onClick);
+    // The theme's raised button (primary face, white text, its shadow) with a white glyph icon before its
+    // text.
+    static QPushButton* raisedButton(const QString& objectName, const QString& text, char16_t icon,
+                                     std::function<void()> onClick);
     static void setTextColor(QWidget* widget, const QColor& color);
 };
 

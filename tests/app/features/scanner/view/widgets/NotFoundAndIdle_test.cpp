@@ -1,10 +1,13 @@
+#include "app/features/scanner/view/widgets/CameraScannerDialog.h"
 #include "app/features/scanner/view/widgets/ElidedTextLabel.h"
 #include "app/features/scanner/view/widgets/NotFoundCardWidget.h"
 #include "app/features/scanner/view/widgets/ScannerIdleWidget.h"
+#include "app/theme/FontLoader.h"
 
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace tavrin::test {
@@ -71,6 +74,27 @@ TEST(NotFoundCardTest, EachNoticeHasItsHeadingAndExplanation) {
         QTest::mouseClick(card.findChild<QPushButton*>("retryButton"), Qt::LeftButton);
         EXPECT_EQ(retries, 1);
     }
+}
+
+// Lines stand 1.4 times the text's size apart in the explanation (Qt's own "140%" counts from the font's line
+// spacing and made 2.0), and 1.5 times in the camera dialog's text.
+TEST(NotFoundCardTest, TheExplanationAndTheCameraTextKeepTheirLineHeights) {
+    FontLoader::loadEmbeddedFonts();
+    NotFoundCardWidget card(QStringLiteral("8690001"), [] {});
+    auto* explanation = card.findChild<QLabel*>("notFoundExplanation");
+    ASSERT_NE(explanation, nullptr);
+    // Wide enough for one line; then as narrow as the card makes it, where it wraps.
+    EXPECT_NEAR(explanation->heightForWidth(4000), 1.4 * 14, 1.0);
+    const int wrapped = explanation->heightForWidth(300);
+    EXPECT_NEAR(wrapped / std::round(wrapped / (1.4 * 14)), 1.4 * 14, 1.0);
+
+    QWidget window;
+    window.resize(1280, 800);
+    CameraScannerDialog::open(&window);
+    auto* message = window.findChild<QLabel*>("cameraScannerMessage");
+    ASSERT_NE(message, nullptr);
+    EXPECT_NEAR(message->heightForWidth(4000), 3 * 1.5 * 16, 3.0)
+        << "two sentences and the empty line between";
 }
 
 TEST(ScannerIdleTest, CameraButtonRunsTheAction) {

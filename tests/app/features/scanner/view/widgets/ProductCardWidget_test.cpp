@@ -1,6 +1,8 @@
+#include "LayoutBounds.h"
 #include "PictureServer.h"
 #include "app/features/scanner/view/widgets/CountdownBar.h"
 #include "app/features/scanner/view/widgets/ElidedTextLabel.h"
+#include "app/features/scanner/view/widgets/FittingLabel.h"
 #include "app/features/scanner/view/widgets/InfoBadge.h"
 #include "app/features/scanner/view/widgets/PictureFrame.h"
 #include "app/features/scanner/view/widgets/ProductCardWidget.h"
@@ -32,6 +34,9 @@ protected:
         widget->resize(width, widget->heightForWidth(width) > 0 ? widget->heightForWidth(width) : 500);
         widget->setAttribute(Qt::WA_DontShowOnScreen);
         widget->show();
+        QCoreApplication::processEvents();
+        // As a parent layout does once the card has chosen its layout for the width: its height follows.
+        widget->resize(width, widget->heightForWidth(width));
         QCoreApplication::processEvents();
         return widget;
     }
@@ -98,30 +103,19 @@ TEST_F(ProductCardTest, BadgesAndAlternateUnitsFollowTheProduct) {
     EXPECT_EQ(chips, QStringList({"Koli: 30.00 TL", "Paket: 1234.50 USD"})) << "codes as stored, no grouping";
 }
 
-// Every shown part of `root` lies inside it: nothing is pushed past its edge.
-void expectEverythingInside(QWidget& root) {
-    for (QWidget* part : root.findChildren<QWidget*>()) {
-        if (part->isVisibleTo(&root)) {
-            const QRect placed(part->mapTo(&root, QPoint()), part->size());
-            EXPECT_TRUE(root.rect().contains(placed))
-                << part->objectName().toStdString() << " at " << placed.x() << "," << placed.y() << " "
-                << placed.width() << "x" << placed.height() << " in " << root.width();
-        }
-    }
-}
-
-// A card given a width never needs more: a long unit name or alternate unit ends in "…" inside it, and the
-// prices and "Yeni Okutma" stay whole and in view.
+// A card given a width never needs more, down to the narrowest centre of the kiosk screen: a long unit name
+// or alternate unit ends in "…" inside it, the price tag goes above a price that does not fit beside it, and
+// the prices and "Yeni Okutma" stay whole and in view.
 TEST_F(ProductCardTest, LongUnitsEndInAnEllipsisInsideTheCardsWidth) {
     const QString longUnit =
         QStringLiteral("Koli içinde yirmi dört adet yarım litrelik cam şişe ambalaj ").repeated(3).trimmed();
-    for (const int width : {640, 720, 820}) {
+    for (const int width : {300, 360, 420, 500, 599, 640, 720, 820}) {
         SCOPED_TRACE(width);
         auto w =
             card(product("Su", longUnit, {{longUnit, 30.0, "TL"}, {"Paket", 1234.5, "USD"}}), 5, 8, width);
         EXPECT_LE(w->minimumSizeHint().width(), width);
         EXPECT_EQ(w->width(), width);
-        expectEverythingInside(*w);
+        EXPECT_EQ(cutOffWidgets(*w), "");
         auto* unit = child<InfoBadge>(*w, "unitBadge")->findChild<ElidedTextLabel*>();
         ASSERT_NE(unit, nullptr);
         EXPECT_TRUE(unit->isElided());
@@ -135,6 +129,26 @@ TEST_F(ProductCardTest, LongUnitsEndInAnEllipsisInsideTheCardsWidth) {
             QWidget* part = child(*w, whole);
             EXPECT_GE(part->width(), part->sizeHint().width()) << whole << " " << part->width();
         }
+    }
+}
+
+TEST_F(ProductCardTest, ALargePriceStaysWholeAtEveryWidth) {
+    for (const int width : {300, 360, 420, 500, 640, 820}) {
+        SCOPED_TRACE(width);
+        auto w = card(ProductLookupResult("Bulaşık makinesi", "8690000000011", 1234567.89, "TL", "Adet",
+                                          std::nullopt, {}),
+                      5, 8, width);
+        EXPECT_LE(w->minimumSizeHint().width(), width);
+        EXPECT_EQ(w->width(), width);
+        EXPECT_EQ(cutOffWidgets(*w), "");
+        // Whole at its full size where it fits, drawn smaller where it does not.
+        auto* price = child<FittingLabel>(*w, "productPrice");
+        ASSERT_NE(price, nullptr);
+        const bool fits = price->width() >= price->sizeHint().width();
+        EXPECT_EQ(price->shownPixelSize() == 36, fits) << price->shownPixelSize();
+        QFont shown = price->font();
+        shown.setPixelSize(price->shownPixelSize());
+        EXPECT_LE(QFontMetrics(shown).horizontalAdvance(price->text()), price->contentsRect().width());
     }
 }
 

@@ -1,5 +1,7 @@
-// Renders the price-check panels to PNG for looking at them (docs/screenshots holds the reviewed ones).
+// The price-check panels as a shopper sees them: whole (nothing cut, nothing outside its place) and with
+// their texts; each is also written to PNG (docs/screenshots holds the reviewed ones).
 
+#include "LayoutBounds.h"
 #include "PictureServer.h"
 #include "WidgetPng.h"
 #include "app/features/scanner/view/widgets/NotFoundCardWidget.h"
@@ -36,7 +38,8 @@ class ScreenshotTest : public ::testing::Test {
 protected:
     void SetUp() override { FontLoader::loadEmbeddedFonts(); }
 
-    void shoot(QWidget* panel, QSize size, const QString& name) {
+    void shoot(QWidget* panel, QSize size, const QString& name, const QStringList& texts) {
+        SCOPED_TRACE(name.toStdString());
         Stage stage(panel, size);
         stage.setAttribute(Qt::WA_DontShowOnScreen);
         stage.show();
@@ -44,6 +47,8 @@ protected:
             EXPECT_TRUE(
                 QTest::qWaitFor([&] { return frame->content() != PictureFrame::Content::loading; }, 15000));
         }
+        EXPECT_EQ(cutOffWidgets(stage), "");
+        EXPECT_EQ(textsNotShown(*panel, texts), "");
         EXPECT_TRUE(renderWidgetToPng(stage, screenshotDir() + "/" + name + ".png"));
     }
     ProductLookupResult richProduct() {
@@ -58,26 +63,41 @@ protected:
     ProductImageLoader loader{cacheDir.filePath("images")};
 };
 
-TEST_F(ScreenshotTest, Panels) {
-    shoot(new ScannerIdleWidget({}), {900, 620}, "scanner_idle");
-    shoot(new ProductCardWidget(richProduct(), 6, 8, {}, loader), {900, 620}, "product_card_wide");
-    shoot(new ProductCardWidget(richProduct(), 2, 8, {}, loader), {560, 900}, "product_card_narrow");
+TEST_F(ScreenshotTest, PanelsAreWholeWithTheirTexts) {
+    const QString notFoundText = QStringLiteral("Bu barkoda ait ürün sistemde kayıtlı değil");
+    shoot(new ScannerIdleWidget({}), {900, 620}, "scanner_idle",
+          {"Lütfen Barkodu Okutunuz", "Ürün barkodunu okuyucuya tutun veya manuel tuşlayın",
+           "Kamera ile Tara"});
+    const QStringList rich{"Organik Tam Buğday Ekmeği",
+                           "8690526012345",
+                           "Birim: Adet",
+                           "FİYAT",
+                           "42.50 ₺",
+                           "Yeni Okutma",
+                           "Koli (12): ",
+                           "480.00 TL",
+                           "DİĞER BİRİMLER / PAKET FİYATLARI"};
+    shoot(new ProductCardWidget(richProduct(), 6, 8, {}, loader), {900, 620}, "product_card_wide",
+          rich + QStringList{"(6 sn)"});
+    shoot(new ProductCardWidget(richProduct(), 2, 8, {}, loader), {560, 900}, "product_card_narrow",
+          rich + QStringList{"(2 sn)"});
     shoot(new ProductCardWidget(
               ProductLookupResult("Çay 1 kg (Koli)", "SHARED1", 30, "usd", "", std::nullopt, {}), 0, 0, {},
               loader),
-          {900, 520}, "product_card_no_picture");
-    shoot(new NotFoundCardWidget(QStringLiteral("8690000999999"), {}), {900, 620}, "not_found_card");
+          {900, 520}, "product_card_no_picture", {"Çay 1 kg (Koli)", "SHARED1", "Görsel Yok", "Yeni Okutma"});
+    shoot(new NotFoundCardWidget(QStringLiteral("8690000999999"), {}), {900, 620}, "not_found_card",
+          {"Ürün Bulunamadı", "8690000999999", notFoundText, "Tekrar Dene"});
     shoot(new ProductCardWidget(
               ProductLookupResult("Organik Tam Buğday Ekmeği 500 g", "8690526012345", std::nullopt, "TL",
                                   "Adet", pictures.url("good.png"),
                                   {{"Koli (12)", std::nullopt, "TL"}, {"Paket (6)", 0.0, "TL"}}),
               6, 8, {}, loader),
-          {900, 620}, "product_card_unknown_price");
+          {900, 620}, "product_card_unknown_price", {"Fiyat bilgisi yok", "Paket (6): ", "0.00 TL"});
     shoot(new NotFoundCardWidget(QStringLiteral("8690000999999"), {},
                                  NotFoundCardWidget::Notice::catalogueLoading),
-          {900, 620}, "not_found_catalogue_loading");
+          {900, 620}, "not_found_catalogue_loading", {"8690000999999", "Tekrar Dene"});
     shoot(new NotFoundCardWidget(QStringLiteral("8690000999999"), {}, NotFoundCardWidget::Notice::readFailed),
-          {900, 620}, "lookup_failed_card");
+          {900, 620}, "lookup_failed_card", {"8690000999999", "Tekrar Dene"});
 }
 
 } // namespace
