@@ -225,9 +225,14 @@ QCoro::Task<SyncResult> SyncService::fullRun(SyncSession session, SyncProgress o
     Download download;
     std::exception_ptr failure;
     try {
-        // The rows go in without per-row barcode index work; lookups meanwhile run the literal queries.
-        auto suspending = m_database.suspendBarcodeIndex();
-        co_await suspending;
+        // Into an empty catalogue the rows go in without per-row barcode index work (lookups meanwhile run
+        // the literal queries). Over a stored one the triggers keep the index: the literal queries over a
+        // large catalogue would keep every scan of the download waiting for seconds.
+        auto counting = m_database.getTotalProductsCount();
+        if (co_await counting == 0) {
+            auto suspending = m_database.suspendBarcodeIndex();
+            co_await suspending;
+        }
         auto parameters = syncParametersInitial(session);
         co_await parameters;
         report(onProgress, QStringLiteral("Ürünler indiriliyor..."), 0.15);

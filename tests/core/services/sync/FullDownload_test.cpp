@@ -131,6 +131,22 @@ TEST_F(FullDownloadTest, BarcodeIndexIsFilledInOnePassAtTheEnd) {
     EXPECT_GT(entries, 50);
 }
 
+// A forced run over a stored catalogue leaves the index answering: the literal queries would keep every
+// scan of a large store's download waiting.
+TEST_F(FullDownloadTest, AForcedRunOverStoredProductsKeepsTheIndexAnswering) {
+    downloadEverything();
+    std::optional<QCoro::Task<bool>> duringPages;
+    const SyncResult completed =
+        awaitTask(sync->syncAll(true, [this, &duringPages](const QString& text, double) {
+            if (text.contains("(Sayfa: 1)")) {
+                duringPages = db->run([](Executor& e) { return BarcodeIndex::current(e).usesIndex(); });
+            }
+        }));
+    ASSERT_TRUE(completed.success);
+    ASSERT_TRUE(duringPages);
+    EXPECT_TRUE(awaitTask(std::move(*duringPages)));
+}
+
 TEST_F(FullDownloadTest, RefusedFirstPageFailsTheRunAndKeepsParameters) {
     struct Case {
         const char* name;
