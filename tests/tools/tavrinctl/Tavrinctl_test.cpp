@@ -135,14 +135,16 @@ TEST_F(TavrinctlTest, ConfigShowsSourcesAndMistakesAndLogsPrintsTheTail) {
     const CtlRun config = ctl({"config"});
     ASSERT_EQ(config.exitCode, 0) << config.err.toStdString();
     const QStringList lines = config.out.split('\n', Qt::SkipEmptyParts);
-    ASSERT_EQ(lines.size(), 7) << config.out.toStdString();
+    ASSERT_EQ(lines.size(), 8) << config.out.toStdString();
     EXPECT_TRUE(lines[0].startsWith("api_url = http://127.0.0.1:9 ")) << lines[0].toStdString();
     EXPECT_TRUE(lines[0].endsWith("(environment TAVRIN_API_URL)")) << lines[0].toStdString();
     EXPECT_TRUE(lines[4].startsWith("sync_interval = 90 ")) << lines[4].toStdString();
     EXPECT_TRUE(lines[4].endsWith("(file " + conf + ":1)")) << lines[4].toStdString();
-    EXPECT_TRUE(lines[5].endsWith("(default)")) << lines[5].toStdString();
-    EXPECT_TRUE(lines[6].startsWith("warning: " + conf + ":2: bilinmeyen ayar \"sync_intreval\""))
-        << lines[6].toStdString();
+    for (int line : {5, 6}) {
+        EXPECT_TRUE(lines[line].endsWith("(default)")) << lines[line].toStdString();
+    }
+    EXPECT_TRUE(lines[7].startsWith("warning: " + conf + ":2: bilinmeyen ayar \"sync_intreval\""))
+        << lines[7].toStdString();
 
     const CtlRun none = ctl({"logs"});
     EXPECT_NE(none.exitCode, 0);

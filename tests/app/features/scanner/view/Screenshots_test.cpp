@@ -57,9 +57,10 @@ TEST_F(ScannerScreenshotTest, EachStateShowsItsContentWhole) {
     shoot("scanner_screen_900_idle",
           {"Lütfen Barkodu Okutunuz", "TEST MODU (DB)", "Kamera", "PIN / Sayısal Klavye", "Harfli Q Klavye"});
 
-    // The lookup waits behind other database work, so the searching content stays while it is drawn.
+    // The lookup waits behind other work on the lookups' connection, so the searching content stays while
+    // it is drawn.
     view->resize(1280, 800);
-    auto busy = db->run([](Executor&) { QThread::msleep(800); });
+    auto busy = db->runLookup([](Executor&) { QThread::msleep(800); });
     scan("8690526012345");
     shoot("scanner_screen_searching", {"Ürün Sorgulanıyor...", "8690526012345"});
     waitFor(ScannerStatus::found);
