@@ -1,6 +1,7 @@
 #include "core/services/SyncService.h"
 
 #include "core/cache/CacheManager.h"
+#include "core/database/BarcodeIndex.h"
 #include "core/database/DatabaseManager.h"
 #include "core/services/BaseService.h"
 #include "core/services/ChangeProcessor.h"
@@ -245,11 +246,16 @@ QCoro::Task<SyncResult> SyncService::fullRun(SyncSession session, SyncProgress o
         auto committing = m_database.commitSharedUnits(); // also the pages written before a failure
         co_await committing;
         // In one pass, also over the rows of a download that failed; a stopped run leaves it suspended
-        // (lookups stay right on the literal queries) for the next full download.
+        // (lookups stay right on the literal queries) for the next full download. An index the triggers kept
+        // through the run needs no second pass.
         auto checking = m_guard.checkpoint();
         co_await checking;
-        auto indexing = m_database.rebuildBarcodeIndex();
-        co_await indexing;
+        auto asking =
+            m_database.run([](Executor& executor) { return BarcodeIndex::current(executor).usesIndex(); });
+        if (!co_await asking) {
+            auto indexing = m_database.rebuildBarcodeIndex();
+            co_await indexing;
+        }
     } catch (...) {
         if (!failure) {
             failure = std::current_exception(); // a failure of the run itself is the one to report
